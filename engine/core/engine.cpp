@@ -1,0 +1,185 @@
+#include "engine/core/engine.h"
+
+#include <cstdlib>
+
+#include "engine/audio/audio.h"
+#include "engine/core/reflection.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/script.h"
+#include "engine/modules.h"
+
+namespace engine {
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)), device_(log_) {
+    log_.setEcho(config_.echoLog);
+    registerEngineTypes();
+    scheduler_ = std::make_unique<Scheduler>(time_, log_);
+    world_ = std::make_unique<World>(*this);
+    audio_ = std::make_unique<Audio>();
+    std::filesystem::path dataDir = resolveDataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    prefs_ = std::make_unique<PreferenceStore>(dataDir / "prefs.db", log_);
+    installEngineModules(*this);
+}
+
+Engine::~Engine() {
+    // Scene objects go first, while the services their components talk to still exist.
+    world_->clear();
+    scheduler_->clear();
+    services_.clear();
+}
+
+std::filesystem::path Engine::resolveDataDir() const {
+    if (!config_.dataDir.empty()) return config_.dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "busline";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "busline";
+    return std::filesystem::current_path() / "busline-data";
+}
+
+void Engine::removeSystem(System& system) { std::erase(systems_, &system); }
+
+// ---- notifications ----
+
+void Engine::post(std::function<void()> fn) {
+    std::lock_guard lock(postMutex_);
+    posted_.push_back(std::move(fn));
+}
+
+void Engine::notifyPause(bool paused) {
+    post([this, paused] {
+        world_->broadcast([&](Script& s) { guarded(s, "application pause", [&] { s.onApplicationPause(paused); }); });
+    });
+}
+
+void Engine::notifyFocus(bool focused) {
+    post([this, focused] {
+        world_->broadcast([&](Script& s) { guarded(s, "application focus", [&] { s.onApplicationFocus(focused); }); });
+    });
+}
+
+void Engine::deliverNotifications() {
+    if (focusOnFirstFrame_) {
+        focusOnFirstFrame_ = false;
+        world_->broadcast([&](Script& s) { guarded(s, "application focus", [&] { s.onApplicationFocus(true); }); });
+    }
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard lock(postMutex_);
+        batch.swap(posted_);
+    }
+    for (auto& fn : batch) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            reportError("platform notification", e.what());
+        }
+    }
+}
+
+// ---- runs and frames ----
+
+void Engine::launch(bool fresh) {
+    world_->clear();
+    scheduler_->clear();
+    {
+        std::lock_guard lock(postMutex_);
+        posted_.clear();
+    }
+    pendingLoad_ = -1;
+    time_.reset();
+    input_.reset();
+    audio_->reset();
+    device_.resetEffects();
+    types().resetStatics();
+    if (fresh) prefs_->clearAll();
+    assets_.clear();
+    loadAssets(*this, config_.contentDir / "assets.json");
+    for (System* s : systems_) s->onLaunch();
+    loadSceneNow(config_.buildList.at(0));
+    focusOnFirstFrame_ = true;
+}
+
+void Engine::frame(double realDelta) {
+    time_.advance(realDelta);
+    log_.setStamp(time_.realTime(), time_.frameCount());
+    clock_.advance(realDelta);
+
+    deliverNotifications();                                   // 1
+    world_->runStarts();                                      // 2
+    for (System* s : systems_) s->fixedUpdate(time_.delta());  // 3
+    world_->runUpdates();                                     // 4
+    scheduler_->resumeDue();                                  // 5
+    for (System* s : systems_) s->lateUpdate();
+    audio_->advance(realDelta);
+    world_->reapDestroyed();  // 6
+    applyPendingLoad();
+    prefs_->endFrame();
+    for (System* s : systems_) s->draw();  // 7
+}
+
+// ---- scenes ----
+
+int Engine::buildIndexOf(const std::string& name) const {
+    for (std::size_t i = 0; i < config_.buildList.size(); ++i)
+        if (config_.buildList[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::filesystem::path Engine::scenePath(const std::string& name) const {
+    std::string file = name;
+    for (char& ch : file)
+        if (ch == ' ') ch = '_';
+    return config_.contentDir / "scenes" / (file + ".json");
+}
+
+void Engine::loadScene(const std::string& name) {
+    int index = buildIndexOf(name);
+    if (index < 0) {
+        log_.error("cannot load scene \"" + name + "\": it is not in the build list");
+        return;
+    }
+    pendingLoad_ = index;
+}
+
+void Engine::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(config_.buildList.size())) {
+        log_.error("cannot load scene number " + std::to_string(buildIndex) + ": it is not in the build list");
+        return;
+    }
+    pendingLoad_ = buildIndex;
+}
+
+void Engine::loadSceneNow(const std::string& name) {
+    int index = buildIndexOf(name);
+    if (index < 0) throw ContentError("scene \"" + name + "\" is not in the build list");
+    BuiltScene scene = SceneLoader(*this).loadFile(scenePath(name), name);
+    pendingLoad_ = -1;
+    world_->replaceScene(std::move(scene), index);
+}
+
+void Engine::applyPendingLoad() {
+    if (pendingLoad_ < 0) return;
+    const std::string name = config_.buildList[pendingLoad_];
+    pendingLoad_ = -1;
+    try {
+        loadSceneNow(name);
+    } catch (const ContentError& e) {
+        reportError("scene load", e.what());
+    }
+}
+
+// ---- errors ----
+
+void Engine::reportError(const Component& component, const char* moment, const std::string& what) {
+    reportError(component.className() + " (" + component.object().path() + ") " + moment, what);
+}
+
+void Engine::reportError(const std::string& where, const std::string& what) {
+    std::string line = "error in " + where + ": " + what;
+    log_.error(line);
+    for (auto& listener : errorListeners_) listener(line);
+}
+
+}  // namespace engine

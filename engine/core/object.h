@@ -1,0 +1,33 @@
+// Everything a script can hold a weak reference to (scene objects, components, assets) is an Object.
+// Its handle outlives it; destroying the object clears the handle, so every reference reads null at once.
+#pragma once
+
+#include <memory>
+
+namespace engine {
+
+class Object;
+
+struct Handle {
+    Object* target = nullptr;
+};
+
+class Object {
+public:
+    Object() : handle_(std::make_shared<Handle>(Handle{this})) {}
+    virtual ~Object() { handle_->target = nullptr; }
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::shared_ptr<Handle>& handle() const { return handle_; }
+    // False once the object has been destroyed (even while its memory is kept to the end of the frame).
+    bool alive() const { return handle_->target != nullptr; }
+
+protected:
+    void invalidateHandle() { handle_->target = nullptr; }
+
+private:
+    std::shared_ptr<Handle> handle_;
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+// Position, rotation and scale of a scene object, relative to its parent. The world is right-handed with
+// Y up; an object's forward axis is -Z and its right axis +X. Euler angles are degrees, applied about Z,
+// then X, then Y.
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+class SceneObject;
+
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
+
+    // World space.
+    glm::vec3 position() const;
+    void setPosition(const glm::vec3& p);
+    glm::quat rotation() const;
+    void setRotation(const glm::quat& q);
+    glm::vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
+    void setEulerAngles(const glm::vec3& degrees) { setRotation(quatFromEuler(degrees)); }
+
+    // Relative to the parent.
+    const glm::vec3& localPosition() const { return localPosition_; }
+    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    const glm::quat& localRotation() const { return localRotation_; }
+    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    glm::vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
+    void setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = quatFromEuler(degrees); }
+    const glm::vec3& localScale() const { return localScale_; }
+    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, -1); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+    // Turns the object about one of its own axes by `degrees`.
+    void rotateLocal(const glm::vec3& axis, float degrees);
+    // Turns the object about a world axis through a world point; its orientation turns with it.
+    void rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
+    // Points the forward axis at `target`, keeping `up` as near to up as it can.
+    void lookAt(const glm::vec3& target, const glm::vec3& up = glm::vec3(0, 1, 0));
+
+    glm::mat4 localMatrix() const;
+    glm::mat4 worldMatrix() const;
+
+    static glm::quat quatFromEuler(const glm::vec3& degrees);
+    // Each angle in [0, 360).
+    static glm::vec3 eulerFromQuat(const glm::quat& q);
+
+private:
+    SceneObject& owner_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+// The persistent preference store: integers and strings by exact, case-sensitive key, kept in SQLite in
+// the data folder. Reads come from memory; writes are collected during a frame and committed in one
+// transaction when the frame ends, so a kill at any moment leaves every write of the completed frames.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class Log;
+
+class PreferenceStore {
+public:
+    // Opens (or creates) the store file. A file that cannot be read as a store is moved aside next to
+    // itself (never deleted), the move is reported on the log at error level, and a fresh store is used.
+    // Throws std::runtime_error only when not even a fresh store can be created.
+    PreferenceStore(std::filesystem::path file, Log& log);
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // An absent key (or one holding the other type) reads 0 / empty.
+    int getInt(std::string_view key) const;
+    std::string getString(std::string_view key) const;
+    bool hasKey(std::string_view key) const;
+
+    void setInt(std::string_view key, int value);
+    void setString(std::string_view key, std::string_view value);
+
+    // Writes everything pending to disk now, synchronously.
+    void flush();
+    // Commits the writes of the frame that just ended. Called by the engine once per frame.
+    void endFrame();
+    // Removes every key (the automation runner's fresh launch).
+    void clearAll();
+
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    struct Entry;
+    // Lets reads look a std::string_view key up without building a std::string first.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+
+    // The open steps return why the file is not a usable store, if it is not.
+    void openDatabase();
+    std::optional<std::string> inspectExisting();
+    std::optional<std::string> createOrOpenForWriting();
+    std::optional<std::string> loadAll();
+    void moveAside(const std::string& reason);
+    void closeDatabase();
+    void begin();
+    void commit(bool sync);
+    void write(std::string_view key, const Entry& entry);
+    void reportFailure(const char* what);
+
+    std::filesystem::path file_;
+    Log& log_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    bool inTransaction_ = false;
+    // Commits that reached the write-ahead log but have not been synced to the disk yet.
+    bool unsynced_ = false;
+    // A write failed and was reported; further failures stay quiet until a write succeeds.
+    bool failing_ = false;
+    std::unordered_map<std::string, std::unique_ptr<Entry>, KeyHash, std::equal_to<>> entries_;
+};
+
+}  // namespace engine
