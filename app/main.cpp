@@ -1,1 +1,155 @@
-int main() { return 0; }
+// busline: the game in a window, or headless with an automation scenario or the built-in demo.
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/runner/runner.h"
+#include "game/game_types.h"
+
+#if BUSLINE_HAS_WINDOW
+#include "engine/window/window_app.h"
+#endif
+
+namespace {
+
+const char* kUsage =
+    "usage: busline [options]\n"
+    "\n"
+    "Busline, a bus-driving game. Without options it opens the game in a window.\n"
+    "\n"
+    "  --headless              run without a window (needs --scenario or --demo)\n"
+    "  --scenario FILE         run an automation scenario and exit with its status\n"
+    "                          (0 all passed, 1 an expectation failed, 2 it could not run)\n"
+    "  --demo                  play the built-in demo play-through\n"
+    "  --data-dir DIR          keep the game's data (preferences, reports) in DIR\n"
+    "                          (default: $XDG_DATA_HOME/busline)\n"
+    "  --content DIR           use another content folder (test scenes)\n"
+    "  --offline               behave as if the device had no internet connection\n"
+    "  --remote-config URL     fetch the remote settings from URL (http or https)\n"
+    "  --screenshot FILE       window: write a PNG of the game to FILE ...\n"
+    "  --after SECONDS         ... after SECONDS of simulated time, then exit\n"
+    "  --help                  show this help\n"
+    "  --version               show the version\n";
+
+struct Args {
+    bool headless = false;
+    bool demo = false;
+    std::string scenario;
+    std::string dataDir;
+    std::string contentDir;
+    bool offline = false;
+    std::string remoteConfigUrl;
+    std::string screenshot;
+    double after = 0;
+};
+
+[[noreturn]] void usageError(const std::string& message) {
+    std::fprintf(stderr, "busline: %s\nTry 'busline --help'.\n", message.c_str());
+    std::exit(2);
+}
+
+Args parse(int argc, char** argv) {
+    Args a;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) usageError(arg + " needs a value");
+            return args[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else if (arg == "--version") {
+            std::printf("busline %s\n", BUSLINE_VERSION);
+            std::exit(0);
+        } else if (arg == "--headless") {
+            a.headless = true;
+        } else if (arg == "--demo") {
+            a.demo = true;
+        } else if (arg == "--scenario") {
+            a.scenario = value();
+        } else if (arg == "--data-dir") {
+            a.dataDir = value();
+        } else if (arg == "--content") {
+            a.contentDir = value();
+        } else if (arg == "--offline") {
+            a.offline = true;
+        } else if (arg == "--remote-config") {
+            a.remoteConfigUrl = value();
+            if (a.remoteConfigUrl.rfind("http://", 0) != 0 && a.remoteConfigUrl.rfind("https://", 0) != 0)
+                usageError("--remote-config needs an http or https address, not \"" + a.remoteConfigUrl + "\"");
+        } else if (arg == "--screenshot") {
+            a.screenshot = value();
+        } else if (arg == "--after") {
+            std::string v = value();
+            char* end = nullptr;
+            a.after = std::strtod(v.c_str(), &end);
+            if (!end || *end || a.after < 0) usageError("--after needs a number of seconds, not \"" + v + "\"");
+        } else {
+            usageError("unknown option \"" + arg + "\"");
+        }
+    }
+    if (!a.scenario.empty() && a.demo) usageError("--scenario and --demo exclude each other");
+    if ((!a.scenario.empty() || a.demo) && !a.headless) a.headless = true;
+    if (a.headless && a.scenario.empty() && !a.demo) usageError("--headless needs --scenario FILE or --demo");
+    if (a.headless && !a.screenshot.empty()) usageError("--screenshot needs the window (drop --headless)");
+    return a;
+}
+
+engine::EngineConfig configFor(const Args& a) {
+    engine::EngineConfig config;
+    if (!a.dataDir.empty()) config.dataDir = a.dataDir;
+    if (!a.contentDir.empty()) config.contentDir = a.contentDir;
+    config.offline = a.offline;
+    config.remoteConfigUrl = a.remoteConfigUrl;
+    return config;
+}
+
+int runHeadless(const Args& a) {
+    runner::Runner::Options options;
+    options.engine = configFor(a);
+    options.offline = a.offline;
+    options.remoteConfigUrl = a.remoteConfigUrl;
+    try {
+        runner::Runner r(options);
+        if (a.demo) return r.runFile((options.engine.contentDir / "demo" / "demo.scn").string());
+        return r.runFile(a.scenario);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "busline: %s\n", e.what());
+        return 2;
+    }
+}
+
+int runWindow(const Args& a) {
+#if BUSLINE_HAS_WINDOW
+    try {
+        game::registerGameTypes();
+        engine::EngineConfig config = configFor(a);
+        config.headless = false;
+        engine::Engine engine(config);
+        engine.device().setLaunchBrowser(true);
+        engine.launch();
+        engine::window::Options options;
+        options.screenshotFile = a.screenshot;
+        options.screenshotAfter = a.after;
+        return engine::window::run(engine, options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "busline: %s\n", e.what());
+        return 1;
+    }
+#else
+    (void)a;
+    std::fprintf(stderr, "busline: this build has no window support (SDL2 was not found); use --headless --demo\n");
+    return 2;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args args = parse(argc, argv);
+    return args.headless ? runHeadless(args) : runWindow(args);
+}

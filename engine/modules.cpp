@@ -10,6 +10,12 @@
 
 namespace engine {
 
+// Each part of the engine registers its own types and installs its own services, in its own file.
+void registerPhysicsTypes();
+void installPhysics(Engine& engine);
+void installAdvertising(Engine& engine);
+void installRemoteConfig(Engine& engine);
+
 void registerEngineTypes() {
     static bool done = false;
     if (done) return;
@@ -20,8 +26,13 @@ void registerEngineTypes() {
     registerUiTypes();
     registerRenderTypes();
     registerAudioTypes();
+    registerPhysicsTypes();
 }
 
-void installEngineModules(Engine& /*engine*/) {}
+void installEngineModules(Engine& engine) {
+    installPhysics(engine);
+    installAdvertising(engine);
+    installRemoteConfig(engine);
+}
 
 }  // namespace engine

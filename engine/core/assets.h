@@ -1,5 +1,5 @@
 // Shared assets: textures, materials, sprites, sound clips and settings records, declared in
-// content/assets.json and named by their content names. An asset is shared: a change to a material is seen
+// content/assets/*.json and named by their content names. An asset is shared: a change to a material is seen
 // by every object that uses it.
 #pragma once
 
@@ -67,8 +67,6 @@ public:
 
 class AssetLibrary {
 public:
-    // Loads every asset declared in `file` (content/assets.json). Throws ContentError on bad content.
-    void load(const std::filesystem::path& file);
     void clear();
 
     Asset* find(const std::string& name) const;

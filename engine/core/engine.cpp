@@ -20,6 +20,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), device_(log_) 
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     prefs_ = std::make_unique<PreferenceStore>(dataDir / "prefs.db", log_);
+    if (config_.offline) device_.setReachabilityOverride(false);
     installEngineModules(*this);
 }
 
@@ -95,7 +96,7 @@ void Engine::launch(bool fresh) {
     types().resetStatics();
     if (fresh) prefs_->clearAll();
     assets_.clear();
-    loadAssets(*this, config_.contentDir / "assets.json");
+    loadAssets(*this, config_.contentDir / "assets");
     for (System* s : systems_) s->onLaunch();
     loadSceneNow(config_.buildList.at(0));
     focusOnFirstFrame_ = true;

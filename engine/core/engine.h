@@ -49,6 +49,8 @@ struct EngineConfig {
     std::filesystem::path dataDir;  // empty: $XDG_DATA_HOME/busline
     bool headless = true;
     bool echoLog = true;
+    bool offline = false;           // --offline: the device reports no internet
+    std::string remoteConfigUrl;    // --remote-config URL: fetch remote settings from there
     std::vector<std::string> buildList = {"start",  "loading",    "splash", "UserProfile",
                                           "mainmanu", "gameplay", "gameplay 8", "garage"};
 };

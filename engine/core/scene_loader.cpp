@@ -1,5 +1,6 @@
 #include "engine/core/scene_loader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -648,42 +649,57 @@ BuiltScene SceneLoader::loadText(const std::string& text, const std::string& sou
     return scene;
 }
 
-void loadAssets(Engine& engine, const std::filesystem::path& file) {
-    if (!std::filesystem::exists(file)) throw ContentError(file.string() + ": no asset list");
-    std::string text = readFile(file);
-    json doc = parseJson(text, file.string());
-    Location root{file.string(), ""};
+void loadAssets(Engine& engine, const std::filesystem::path& where) {
+    // One file, or every *.json file of a folder (each subsystem keeps its own list there).
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::is_directory(where)) {
+        for (auto& entry : std::filesystem::directory_iterator(where))
+            if (entry.path().extension() == ".json") files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+    } else if (std::filesystem::exists(where)) {
+        files.push_back(where);
+    } else {
+        throw ContentError(where.string() + ": no asset list");
+    }
+    std::vector<std::pair<json, std::string>> docs;
+    for (auto& file : files) docs.emplace_back(parseJson(readFile(file), file.string()), file.string());
+
     std::vector<std::string> errors;
     auto fail = [&](const Location& at, const std::string& reason) { errors.push_back(at.describe() + ": " + reason); };
-    if (!doc.is_object() || !doc.contains("assets") || !doc["assets"].is_array())
-        throw ContentError(root.describe() + ": the asset list is an object with a list \"assets\"");
 
     // Two steps: make every asset with its name, then assign fields (which may name other assets).
     AssetLibrary staged;
     std::vector<std::pair<Asset*, std::pair<const json*, Location>>> made;
-    const json& list = doc["assets"];
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        Location at = root.at("assets").at(i);
-        const json& a = list[i];
-        if (!a.is_object() || !a.contains("type") || !a["type"].is_string() || !a.contains("name") ||
-            !a["name"].is_string()) {
-            fail(at, "an asset needs a \"type\" and a \"name\" (texts)");
+    for (auto& [doc, source] : docs) {
+        Location root{source, ""};
+        if (!doc.is_object() || !doc.contains("assets") || !doc["assets"].is_array()) {
+            fail(root, "an asset list is an object with a list \"assets\"");
             continue;
         }
-        std::string typeName = a["type"].get<std::string>();
-        const TypeInfo* info = types().find(typeName);
-        if (!info || info->category != TypeInfo::Category::Asset || !info->create) {
-            fail(at.at("type"), "unknown asset type \"" + typeName + "\"");
-            continue;
+        const json& list = doc["assets"];
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            Location at = root.at("assets").at(i);
+            const json& a = list[i];
+            if (!a.is_object() || !a.contains("type") || !a["type"].is_string() || !a.contains("name") ||
+                !a["name"].is_string()) {
+                fail(at, "an asset needs a \"type\" and a \"name\" (texts)");
+                continue;
+            }
+            std::string typeName = a["type"].get<std::string>();
+            const TypeInfo* info = types().find(typeName);
+            if (!info || info->category != TypeInfo::Category::Asset || !info->create) {
+                fail(at.at("type"), "unknown asset type \"" + typeName + "\"");
+                continue;
+            }
+            std::string name = a["name"].get<std::string>();
+            if (staged.find(name)) {
+                fail(at.at("name"), "a second asset named \"" + name + "\"");
+                continue;
+            }
+            std::unique_ptr<Asset> asset(static_cast<Asset*>(info->create().release()));
+            asset->setName(name);
+            made.push_back({&staged.add(std::move(asset)), {&a, at}});
         }
-        std::string name = a["name"].get<std::string>();
-        if (staged.find(name)) {
-            fail(at.at("name"), "a second asset named \"" + name + "\"");
-            continue;
-        }
-        std::unique_ptr<Asset> asset(static_cast<Asset*>(info->create().release()));
-        asset->setName(name);
-        made.push_back({&staged.add(std::move(asset)), {&a, at}});
     }
     // Field values resolve asset names against the staged list.
     std::swap(staged, engine.assets());

@@ -1,5 +1,5 @@
 // Reads scene files (content/scenes/*.json), prefabs (content/prefabs/*.json) and the asset list
-// (content/assets.json). Everything is validated before anything enters the world: unknown component
+// (content/assets/*.json). Everything is validated before anything enters the world: unknown component
 // types and fields, wrong value types, references to missing objects or assets, bindings to unknown
 // actions. Each error names the file, the JSON location and the reason; a scene with errors does not load.
 //
@@ -39,7 +39,8 @@ private:
     Engine& engine_;
 };
 
-// Loads the asset list into the engine's asset library (replacing nothing on error). Throws ContentError.
-void loadAssets(Engine& engine, const std::filesystem::path& file);
+// Loads the asset lists (one file, or every *.json of a folder: content/assets/) into the engine's
+// asset library; on error the library is left as it was. Throws ContentError.
+void loadAssets(Engine& engine, const std::filesystem::path& where);
 
 }  // namespace engine

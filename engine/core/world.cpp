@@ -26,10 +26,14 @@ void World::replaceScene(BuiltScene scene, int buildIndex) {
     sceneName_ = std::move(scene.name);
     sceneIndex_ = buildIndex;
     render_ = std::move(scene.render);
-    std::size_t first = roots_.size();
-    for (auto& root : scene.roots) roots_.push_back(std::move(root));
-    // Created and enabled per object, in file order.
-    for (std::size_t i = first; i < roots_.size(); ++i) activate(*roots_[i]);
+    std::vector<SceneObject*> added;
+    for (auto& root : scene.roots) {
+        added.push_back(root.get());
+        roots_.push_back(std::move(root));
+    }
+    // Created and enabled per object, in file order. (A script may move its root to the surviving
+    // objects meanwhile, so the list is walked from a copy.)
+    for (SceneObject* root : added) activate(*root);
 }
 
 void World::clear() {

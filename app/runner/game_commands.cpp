@@ -1,0 +1,7 @@
+#include "app/runner/runner.h"
+
+namespace runner {
+
+void installGameCommands(Runner& /*runner*/) {}
+
+}  // namespace runner

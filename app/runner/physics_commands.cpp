@@ -1,0 +1,7 @@
+#include "app/runner/runner.h"
+
+namespace runner {
+
+void installPhysicsCommands(Runner& /*runner*/) {}
+
+}  // namespace runner

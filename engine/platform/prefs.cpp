@@ -1,0 +1,499 @@
+#include "engine/platform/prefs.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <ctime>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/platform/log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+struct PreferenceStore::Entry {
+    bool isString = false;
+    int number = 0;
+    std::string text;
+};
+
+namespace {
+
+// Marks our files in the database header, so that a foreign SQLite database in the data folder is not
+// mistaken for a store. ("BusP")
+constexpr std::int32_t kApplicationId = 0x42757350;
+constexpr int kSchemaVersion = 1;
+// A second game instance holding the write lock is waited for this long before a write gives up.
+constexpr int kBusyTimeoutMs = 2000;
+
+constexpr const char* kCreateSchema =
+    "CREATE TABLE prefs(key TEXT NOT NULL PRIMARY KEY, value NOT NULL) WITHOUT ROWID;"
+    "PRAGMA application_id = 1114993488;"
+    "PRAGMA user_version = 1;";
+static_assert(kApplicationId == 1114993488);
+
+// The column `value` has no declared type, so SQLite keeps each value's own storage class: INTEGER for
+// numbers, TEXT for strings. That is what tells the two apart when the store is loaded.
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+
+// Errors that say nothing about the file itself: moving the store aside would lose a good store.
+bool isTransient(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+        case SQLITE_INTERRUPT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// SQLite binds a null pointer as SQL NULL, so an empty view must still point somewhere.
+const char* textPointer(std::string_view s) {
+    return s.empty() ? "" : s.data();
+}
+
+std::string utcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+bool pathExists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+fs::path withSuffix(const fs::path& p, const char* suffix) {
+    return fs::path(p.string() + suffix);
+}
+
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+// Runs a statement that returns one row with one value, or none.
+struct OneValue {
+    int rc = SQLITE_OK;
+    bool hasRow = false;
+    std::string text;
+    std::int64_t number = 0;
+};
+
+OneValue queryOne(sqlite3* db, const char* sql) {
+    OneValue out;
+    sqlite3_stmt* stmt = nullptr;
+    out.rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (out.rc != SQLITE_OK) return out;
+    out.rc = sqlite3_step(stmt);
+    if (out.rc == SQLITE_ROW) {
+        out.hasRow = true;
+        out.number = sqlite3_column_int64(stmt, 0);
+        if (auto* t = sqlite3_column_text(stmt, 0)) {
+            out.text.assign(reinterpret_cast<const char*>(t), sqlite3_column_bytes(stmt, 0));
+        }
+        out.rc = SQLITE_OK;
+    } else if (out.rc == SQLITE_DONE) {
+        out.rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return out;
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) {
+    try {
+        openDatabase();
+    } catch (...) {
+        closeDatabase();
+        throw;
+    }
+}
+
+PreferenceStore::~PreferenceStore() {
+    if (db_) commit(true);
+    closeDatabase();
+}
+
+int PreferenceStore::getInt(std::string_view key) const {
+    auto it = entries_.find(key);
+    return it != entries_.end() && !it->second->isString ? it->second->number : 0;
+}
+
+std::string PreferenceStore::getString(std::string_view key) const {
+    auto it = entries_.find(key);
+    return it != entries_.end() && it->second->isString ? it->second->text : std::string();
+}
+
+bool PreferenceStore::hasKey(std::string_view key) const {
+    return entries_.contains(key);
+}
+
+void PreferenceStore::setInt(std::string_view key, int value) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        it = entries_.emplace(std::string(key), std::make_unique<Entry>()).first;
+    } else if (!it->second->isString && it->second->number == value) {
+        return;  // scripts often store the same value every frame; that needs no disk work
+    }
+    Entry& e = *it->second;
+    e.isString = false;
+    e.number = value;
+    std::string().swap(e.text);
+    write(key, e);
+}
+
+void PreferenceStore::setString(std::string_view key, std::string_view value) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        it = entries_.emplace(std::string(key), std::make_unique<Entry>()).first;
+    } else if (it->second->isString && it->second->text == value) {
+        return;
+    }
+    Entry& e = *it->second;
+    e.isString = true;
+    e.number = 0;
+    e.text.assign(value);
+    write(key, e);
+}
+
+void PreferenceStore::flush() {
+    commit(true);
+}
+
+void PreferenceStore::endFrame() {
+    commit(false);
+}
+
+void PreferenceStore::clearAll() {
+    entries_.clear();
+    if (!db_) return;
+    begin();
+    char* err = nullptr;
+    if (sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, &err) != SQLITE_OK) {
+        reportFailure("clearing the store");
+    }
+    sqlite3_free(err);
+    commit(true);
+}
+
+// --- opening -------------------------------------------------------------------------------------------
+
+void PreferenceStore::openDatabase() {
+    std::error_code ec;
+    if (file_.has_parent_path()) {
+        fs::create_directories(file_.parent_path(), ec);
+        if (ec) {
+            throw std::runtime_error("cannot create the folder of the preference store " +
+                                     file_.parent_path().string() + ": " + ec.message());
+        }
+    }
+
+    std::optional<std::string> problem;
+    // A store always has its first page in the main file before it writes a log, so a log or journal
+    // beside a missing or empty main file is left over from something else (someone deleted only the main
+    // file). SQLite would replay it into the fresh store or delete it; it is moved aside untouched instead.
+    std::error_code sizeEc;
+    auto mainSize = fs::file_size(file_, sizeEc);
+    if (sizeEc || mainSize == 0) {
+        for (const char* suffix : {"-wal", "-journal"}) {
+            std::error_code companionEc;
+            auto size = fs::file_size(withSuffix(file_, suffix), companionEc);
+            if (!companionEc && size > 0)
+                problem = std::string("a leftover ") + suffix + " file without its database";
+        }
+    }
+    if (!problem && pathExists(file_)) problem = inspectExisting();
+    if (!problem) problem = createOrOpenForWriting();
+    if (!problem) return;
+
+    closeDatabase();
+    entries_.clear();
+    moveAside(*problem);
+    if (auto again = createOrOpenForWriting()) {
+        throw std::runtime_error("cannot create a fresh preference store " + file_.string() + ": " + *again);
+    }
+}
+
+std::optional<std::string> PreferenceStore::inspectExisting() {
+    std::error_code ec;
+    if (fs::is_directory(file_, ec)) return std::string("it is a directory");
+
+    // A read-only connection that never checkpoints on close: whatever the verdict, the file and its
+    // write-ahead log keep their bytes, so a store that is moved aside is exactly what was found.
+    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        if (isTransient(rc))
+            throw std::runtime_error("cannot open the preference store " + file_.string() + ": " + why);
+        return "cannot be opened: " + why;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+    auto failed = [&](int code) -> std::optional<std::string> {
+        std::string why = sqlite3_errmsg(db_);
+        if (isTransient(code)) {
+            throw std::runtime_error("cannot read the preference store " + file_.string() + ": " + why);
+        }
+        return why;
+    };
+
+    OneValue check = queryOne(db_, "PRAGMA quick_check");
+    if (check.rc != SQLITE_OK) return failed(check.rc);
+    if (check.text != "ok") return "integrity check failed: " + check.text;
+
+    OneValue objects = queryOne(db_, "SELECT count(*) FROM sqlite_schema");
+    OneValue appId = queryOne(db_, "PRAGMA application_id");
+    OneValue version = queryOne(db_, "PRAGMA user_version");
+    for (const OneValue* v : {&objects, &appId, &version}) {
+        if (v->rc != SQLITE_OK) return failed(v->rc);
+    }
+    if (objects.number == 0 && appId.number == 0) {
+        closeDatabase();
+        return std::nullopt;  // an empty database: it becomes the store
+    }
+    if (appId.number != kApplicationId) return std::string("not a preference store (foreign database)");
+    if (version.number != kSchemaVersion) {
+        return "unknown preference store version " + std::to_string(version.number);
+    }
+
+    sqlite3_stmt* info = nullptr;
+    rc = sqlite3_prepare_v2(db_, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid", -1, &info,
+                            nullptr);
+    if (rc != SQLITE_OK) return failed(rc);
+    std::string layout;
+    while ((rc = sqlite3_step(info)) == SQLITE_ROW) {
+        layout += reinterpret_cast<const char*>(sqlite3_column_text(info, 0));
+        layout += sqlite3_column_int(info, 1) ? "*," : ",";
+    }
+    sqlite3_finalize(info);
+    if (rc != SQLITE_DONE) return failed(rc);
+    if (layout != "key*,value,") return std::string("unexpected table layout");
+
+    if (auto problem = loadAll()) return problem;
+    closeDatabase();
+    return std::nullopt;
+}
+
+std::optional<std::string> PreferenceStore::createOrOpenForWriting() {
+    bool existed = pathExists(file_);
+    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        closeDatabase();
+        if (existed && !isTransient(rc)) return "cannot be opened for writing: " + why;
+        throw std::runtime_error("cannot create the preference store " + file_.string() + ": " + why);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // SQLite falls back to read-only when the file denies writing; a store that cannot keep the player's
+    // progress is no store.
+    if (sqlite3_db_readonly(db_, "main") == 1) return std::string("the file is not writable");
+
+    auto failed = [&](const char* step) -> std::optional<std::string> {
+        int code = sqlite3_extended_errcode(db_);
+        std::string why = std::string(step) + ": " + sqlite3_errmsg(db_);
+        if (isTransient(code) || !existed) {
+            throw std::runtime_error("cannot open the preference store " + file_.string() + ": " + why);
+        }
+        return why;
+    };
+
+    // The write-ahead log makes each frame's commit an append without a sync (safe against a killed
+    // process; only a power cut may lose the last frames), and readers never see a half-written frame.
+    OneValue mode = queryOne(db_, "PRAGMA journal_mode=WAL");
+    if (mode.rc != SQLITE_OK) return failed("setting the journal mode");
+    if (mode.text != "wal") return "cannot use a write-ahead log (journal mode " + mode.text + ")";
+    if (sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return failed("setting the sync mode");
+    }
+
+    OneValue objects = queryOne(db_, "SELECT count(*) FROM sqlite_schema");
+    if (objects.rc != SQLITE_OK) return failed("reading the schema");
+    if (objects.number == 0) {
+        std::string script = std::string("BEGIN IMMEDIATE;") + kCreateSchema + "COMMIT;";
+        if (sqlite3_exec(db_, script.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            auto problem = failed("creating the store");
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return problem;
+        }
+    }
+
+    struct {
+        sqlite3_stmt** stmt;
+        const char* sql;
+    } statements[] = {{&upsert_, kUpsert}, {&begin_, "BEGIN"}, {&commit_, "COMMIT"}};
+    for (auto& s : statements) {
+        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr) != SQLITE_OK) {
+            return failed("preparing the statements");
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> PreferenceStore::loadAll() {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return std::string("reading the keys: ") + sqlite3_errmsg(db_);
+    int skipped = 0;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        auto* k = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        std::string key(k ? k : "", sqlite3_column_bytes(stmt, 0));
+        auto entry = std::make_unique<Entry>();
+        switch (sqlite3_column_type(stmt, 1)) {
+            case SQLITE_INTEGER: {
+                std::int64_t v = sqlite3_column_int64(stmt, 1);
+                if (v < INT_MIN || v > INT_MAX) {
+                    ++skipped;
+                    continue;
+                }
+                entry->number = static_cast<int>(v);
+                break;
+            }
+            case SQLITE_TEXT: {
+                auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+                entry->isString = true;
+                entry->text.assign(t ? t : "", sqlite3_column_bytes(stmt, 1));
+                break;
+            }
+            default:
+                ++skipped;
+                continue;
+        }
+        entries_[std::move(key)] = std::move(entry);
+    }
+    std::string why = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
+    int code = rc;
+    sqlite3_finalize(stmt);
+    if (code != SQLITE_DONE) {
+        if (isTransient(code))
+            throw std::runtime_error("cannot read the preference store " + file_.string() + ": " + why);
+        return "reading the keys: " + why;
+    }
+    if (skipped > 0) {
+        // Only an outside edit can put other values there; they are left in the file but not used.
+        log_.error("preference store " + file_.string() + ": ignored " + std::to_string(skipped) +
+                   " value(s) that are neither an integer nor a string");
+    }
+    return std::nullopt;
+}
+
+void PreferenceStore::moveAside(const std::string& reason) {
+    std::string base = file_.string() + ".corrupt-" + utcStamp();
+    std::string target = base;
+    for (int n = 2;; ++n) {
+        bool taken = pathExists(target);
+        for (const char* suffix : kCompanions)
+            taken = taken || pathExists(withSuffix(target, suffix));
+        if (!taken) break;
+        target = base + "-" + std::to_string(n);
+    }
+
+    auto move = [&](const fs::path& from, const fs::path& to) {
+        std::error_code ec;
+        fs::rename(from, to, ec);
+        if (ec) {
+            throw std::runtime_error("cannot move the unreadable preference store " + from.string() +
+                                     " aside: " + ec.message());
+        }
+    };
+    bool movedMain = pathExists(file_);
+    if (movedMain) move(file_, target);
+    for (const char* suffix : kCompanions) {
+        fs::path companion = withSuffix(file_, suffix);
+        if (pathExists(companion)) move(companion, withSuffix(target, suffix));
+    }
+    log_.error("preference store " + file_.string() + " could not be read (" + reason +
+               "); moved it aside to " + target + (movedMain ? "" : " (companion files only)") +
+               " and started a fresh store");
+}
+
+void PreferenceStore::closeDatabase() {
+    for (sqlite3_stmt** stmt : {&upsert_, &begin_, &commit_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+    inTransaction_ = false;
+    unsynced_ = false;
+}
+
+// --- writing -------------------------------------------------------------------------------------------
+
+void PreferenceStore::begin() {
+    if (inTransaction_ || !db_) return;
+    int rc = sqlite3_step(begin_);
+    sqlite3_reset(begin_);
+    if (rc != SQLITE_DONE) {
+        reportFailure("starting a transaction");
+        return;
+    }
+    inTransaction_ = true;
+}
+
+void PreferenceStore::write(std::string_view key, const Entry& entry) {
+    if (!db_) return;
+    begin();
+    sqlite3_bind_text(upsert_, 1, textPointer(key), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (entry.isString) {
+        sqlite3_bind_text(upsert_, 2, textPointer(entry.text), static_cast<int>(entry.text.size()),
+                          SQLITE_STATIC);
+    } else {
+        sqlite3_bind_int(upsert_, 2, entry.number);
+    }
+    int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    if (rc != SQLITE_DONE) {
+        reportFailure("writing a key");
+        // Some failures (a full disk) roll the whole transaction back.
+        inTransaction_ = !sqlite3_get_autocommit(db_);
+        return;
+    }
+    failing_ = false;
+}
+
+void PreferenceStore::commit(bool sync) {
+    if (!db_) return;
+    if (inTransaction_) {
+        int rc = sqlite3_step(commit_);
+        sqlite3_reset(commit_);
+        inTransaction_ = !sqlite3_get_autocommit(db_);
+        if (rc != SQLITE_DONE) {
+            reportFailure("committing a frame");
+            if (inTransaction_) return;  // still open (the lock was busy): the next frame retries
+        } else {
+            failing_ = false;
+            unsynced_ = true;
+        }
+    }
+    if (sync && unsynced_) {
+        // The frames' commits were appended without a sync. A checkpoint syncs the log first, then copies
+        // it into the database file and syncs that too, so everything committed is on the disk.
+        if (sqlite3_exec(db_, "PRAGMA wal_checkpoint(PASSIVE)", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            reportFailure("syncing to disk");
+            return;
+        }
+        unsynced_ = false;
+    }
+}
+
+void PreferenceStore::reportFailure(const char* what) {
+    // A full disk fails every write; one line until something succeeds again keeps the log readable.
+    if (failing_) return;
+    failing_ = true;
+    log_.error("preference store " + file_.string() + ": " + what + " failed: " + sqlite3_errmsg(db_));
+}
+
+}  // namespace engine

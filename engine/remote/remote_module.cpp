@@ -1,0 +1,8 @@
+// Gives each engine its remote configuration service.
+namespace engine {
+
+class Engine;
+
+void installRemoteConfig(Engine&) {}
+
+}  // namespace engine
