@@ -1,0 +1,127 @@
+// The physics world: one per engine, a service (engine.service<PhysicsWorld>()) and a frame system.
+// At frame step 3 it advances game time in fixed steps of 1/60 s (none at time scale 0; at most
+// kMaxStepsPerFrame per frame, so a long hitch slows the world instead of freezing the game). Around each
+// step it:
+//   - reads the transforms of kinematic bodies and static colliders, and of dynamic bodies that a script
+//     or the runner moved since the last step (a teleport);
+//   - lets the vehicle controllers set engine, brake and steering;
+//   - steps the simulation and writes the dynamic bodies' transforms back to their objects;
+//   - compares the touching collider pairs with the previous step's and delivers trigger entered, trigger
+//     left and collision begun, once per contact start and end, to every script of both objects.
+// A collider that leaves the world (its object deactivated or destroyed, the component disabled) ends its
+// contacts: the other side is told the trigger was left at the next delivery point of the frame (after
+// the step, or after the frame's routines), never later, and a new entry gives a new enter.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/engine.h"
+
+namespace engine {
+
+class Rigidbody;
+class Collider;
+class VehicleController;
+class SceneObject;
+struct BodyRecord;
+struct ColliderRecord;
+struct VehicleRecord;
+struct PhysicsBullet;
+
+struct RayHit {
+    SceneObject* object = nullptr;  // the collider's object
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    float distance = 0;
+};
+
+class PhysicsWorld : public System {
+public:
+    static constexpr double kStep = 1.0 / 60.0;
+    static constexpr int kMaxStepsPerFrame = 5;
+
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The engine's physics world, or null when physics is not installed.
+    static PhysicsWorld* of(Engine& engine) { return engine.service<PhysicsWorld>(); }
+
+    void fixedUpdate(double gameDelta) override;
+    void lateUpdate() override;
+    void onLaunch() override;
+
+    // One fixed step now, with its contact moments (tests and benchmarks).
+    void step();
+    std::uint64_t stepCount() const { return steps_; }
+
+    glm::vec3 gravity() const;
+    void setGravity(const glm::vec3& g);
+
+    // The first solid collider hit along the segment (triggers are skipped unless asked for).
+    std::optional<RayHit> raycast(const glm::vec3& from, const glm::vec3& to, bool hitTriggers = false) const;
+
+    // Whether two colliders touch now (after the last step).
+    bool touching(const Collider& a, const Collider& b) const;
+    std::size_t bodyCount() const { return bodies_.size(); }
+    std::size_t colliderCount() const { return colliders_.size(); }
+    std::size_t contactCount() const { return pairs_.size(); }
+
+    // ---- used by the physics components ----
+    void addBody(Rigidbody& rb);
+    void removeBody(Rigidbody& rb);
+    void kinematicChanged(Rigidbody& rb);
+    void teleportBody(Rigidbody& rb, bool stop);
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addVehicle(VehicleController& v);
+    void removeVehicle(VehicleController& v);
+    PhysicsBullet& bullet() { return *bullet_; }
+
+private:
+    struct PairKey {
+        std::uint64_t a, b;
+        auto operator<=>(const PairKey&) const = default;
+    };
+    struct Pair {
+        bool trigger = false;
+    };
+    struct Side;
+    struct Event;
+
+    void beforeStep();
+    void afterStep();
+    void gatherContacts(std::map<PairKey, Pair>& out) const;
+    void dropDeadComponents();
+    void endContactsOf(std::uint64_t colliderId);
+    void queueEvent(int kind, std::uint64_t a, std::uint64_t b);
+    void deliverQueued();
+    void rebuildShape(BodyRecord& body);
+    void attachCollider(ColliderRecord& rec);
+    void detachCollider(ColliderRecord& rec);
+    void rehomeColliders(SceneObject& root);
+    void makeVehicle(VehicleRecord& v);
+    void dropVehicle(VehicleRecord& v);
+    ColliderRecord* recordOf(std::uint64_t id) const;
+
+    Engine& engine_;
+    std::unique_ptr<PhysicsBullet> bullet_;
+    std::vector<std::unique_ptr<BodyRecord>> bodies_;
+    std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    std::vector<std::unique_ptr<VehicleRecord>> vehicles_;
+    std::map<PairKey, Pair> pairs_;
+    std::vector<Event> queue_;
+    double accumulator_ = 0;
+    std::uint64_t steps_ = 0;
+    bool inFrame_ = false;     // between this frame's physics step and its late update
+    bool delivering_ = false;  // contact moments are running
+};
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ads/ad_network.h"
+#include "engine/core/reflection.h"
+#include "engine/core/script.h"
+#include "game/ads/bannerView.h"
+
+namespace game {
+
+class callIntersitialInSeconds;
+
+// The one part of the game that talks to the advertising SDK. It lives from the start scene to the end
+// of the run, keeps one advert of each full-screen format loaded, shows them on request behind the
+// loading-ad panel, puts the game's time scale back afterwards and runs the banner slots.
+class AdmobAdManager : public engine::Script {
+public:
+    engine::Ref<engine::SceneObject> blackScreen;
+    engine::Ref<engine::SceneObject> loadingAdPanel;
+    engine::Ref<engine::SceneObject> rewardGarentedPanel;
+    engine::Ref<engine::SceneObject> failToLoadAdPanel;
+    std::string nextSceneName;
+    bool ShowTestAds = false;
+    std::vector<bannerView> banner;
+    std::vector<std::shared_ptr<engine::ads::BannerView>> _bannerView;
+    std::string interstitialAdID;
+    std::string RewardeInterstitialAdID;
+    bool wantToShowRewardedInterstitialAd = false;
+    std::shared_ptr<engine::ads::FullScreenAd> _rewardedInterstitialAd;
+    std::shared_ptr<engine::ads::FullScreenAd> _rewardedAd;
+    std::string rewardedVideoID;
+    bool wantToShowVideoAd = false;
+    bool isRewardedAdLoaded = false;
+    std::string appOpenAdID;
+    bool showAppOpenAd = false;
+    std::shared_ptr<engine::ads::FullScreenAd> appOpenAd;
+    static engine::Ref<AdmobAdManager> instance;
+    engine::Ref<callIntersitialInSeconds> intersitialTimer;
+    bool stopShowingAds = false;
+    bool isAdmobIntiaalized = false;
+    bool showLoadingAdsPanel = false;
+    bool showExtraIntersitial = false;
+    float loadAdPanelTime = 0;
+    std::shared_ptr<engine::ads::FullScreenAd> _interstitialAd;
+    bool isLoadingIntersitialAd = false;
+    bool isLoadedIntersitial = false;
+    float currentTimeScale = 1;
+    bool isloadingAppOpen = false;
+    bool appOPenLoaded = false;
+    bool wentToBackground = false;
+    bool isLoadingRewardedINtersitialAd = false;
+    bool isLoadedRewardedIntersitialAd = false;
+    int retryAttemptRewarded = 0;
+
+    // ---- start-up (remote settings arrived) ----
+    void InitAds();
+    void onInitializationComp();
+    void checkAdsForInternet();
+
+    // ---- interstitial ----
+    void LoadInterstitialAd();
+    void ShowAdmobInterstitialAd();
+    void ShowAdmobInterstitialAdExtra();
+
+    // ---- app-open ----
+    void LoadAppOpenAd();
+    void showAdmobAppOpenAd();
+    void showAdmobAppOpenAd1();
+
+    // ---- rewarded formats ----
+    void LoadRewardedAd();
+    void ShowRewardedVideoAd(std::function<void()> rewardFunction);
+    void LoadRewardedInterstitialAd();
+    void ShowRewardedInterstitialAd();
+    void Show_RewardedVideoAd_RewardedIntersitialAd();
+    void AdReset();
+    void gotReward();
+
+    // ---- banner slots ----
+    void showBannerAd(int index);
+    void hideBanner(int index);
+    void hideBannerAdsForAppOpen();
+    void showBannersForAppOpenAd();
+
+    void onCreated() override;
+    void onApplicationPause(bool paused) override;
+
+    // The sample identifiers the SDK publishes for test adverts.
+    static constexpr const char* kSampleInterstitial = "ca-app-pub-3940256099942544/1033173712";
+    static constexpr const char* kSampleAppOpen = "ca-app-pub-3940256099942544/9257395921";
+    static constexpr const char* kSampleRewardedInterstitial = "ca-app-pub-3940256099942544/5354046379";
+    static constexpr const char* kSampleRewarded = "ca-app-pub-3940256099942544/5224354917";
+    static constexpr const char* kSampleBanner = "ca-app-pub-3940256099942544/6300978111";
+    // The one targeting keyword sent with every rewarded-interstitial request.
+    static constexpr const char* kRewardedInterstitialKeyword = "bus-driving-game";
+
+    static void reflect(engine::TypeBuilder<AdmobAdManager>& t);
+
+private:
+    engine::ads::AdNetwork* network();
+    void configRemoteValues();
+    engine::Routine LoadNextScene();
+    engine::Routine showInstersitialAd();
+    void RegisterReloadHandler(engine::ads::FullScreenAd& ad);
+    void RegisterEventHandlers(engine::ads::FullScreenAd& ad);
+    engine::Routine DelayInAppOpen();
+    void adClosed();
+    void showAppOpenNow();
+
+    void registerRewardedHandlers(engine::ads::FullScreenAd& ad);
+    void registerRewardedInterstitialHandlers(engine::ads::FullScreenAd& ad);
+    engine::Routine rewardedIntersitial();
+    void failToLoadAd();
+    void rewardGarented();
+
+    void CreateBannerView();
+    void CreateBannerViewCustom(int index);
+    void LoadBannerAd(int index);
+    void ListenToAdEvents(engine::ads::BannerView& view, int index);
+    engine::Routine recallBannerAfterFail(int bannerIndex);
+
+    void applySampleId(std::string& id, const char* sample) const;
+    bool slotInRange(int index) const { return index >= 0 && index < static_cast<int>(banner.size()); }
+};
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/ads/AdsController.h"
+
+namespace game {
+
+void AdsController::reflect(engine::TypeBuilder<AdsController>&) {}
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#include "game/ads/ConsentScript.h"
+
+namespace game {
+
+void ConsentScript::onStart() {}
+
+void ConsentScript::reflect(engine::TypeBuilder<ConsentScript>&) {}
+
+}  // namespace game

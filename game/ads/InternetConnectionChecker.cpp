@@ -1,0 +1,64 @@
+#include "game/ads/InternetConnectionChecker.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "game/ads/callIntersitialInSeconds.h"
+#include "game/ads/remoteConfig.h"
+
+namespace game {
+
+void InternetConnectionChecker::onApplicationFocus(bool focused) {
+    engine().log().info(focused ? "True" : "False");
+    // A check already running goes on beside the new one.
+    if (focused) startRoutine(connection());
+}
+
+// Up to four attempts, a little over a second apart; after the fourth without network the game stays
+// frozen until the player comes back to the app again.
+engine::Routine InternetConnectionChecker::connection() {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        co_await waitRealtime(1.0);
+        isConnected = IsConnected();
+        co_await waitRealtime(0.1);
+        if (isConnected) {
+            ResumeGame();
+            engine().log().info("Game Resumed: Internet connection restored");
+        } else {
+            PauseGame();
+            engine().log().info("Game Paused: No internet connection");
+        }
+        if (isResumed) co_return;
+    }
+}
+
+bool InternetConnectionChecker::IsConnected() { return engine().device().internetReachable(); }
+
+void InternetConnectionChecker::PauseGame() {
+    // Only the first offline attempt after a resume remembers the game's speed.
+    if (isResumed) timeScale = engine().time().timeScale();
+    engine().time().setTimeScale(0);
+    internetPanel->setActive(true);
+    // Only marked: a countdown chain already running goes on.
+    intersitialAdCaller->setEnabled(false);
+    isResumed = false;
+}
+
+void InternetConnectionChecker::ResumeGame() {
+    engine().time().setTimeScale(timeScale);
+    internetPanel->setActive(false);
+    remote->checkOnReconnection();
+    intersitialAdCaller->setEnabled(true);
+    isResumed = true;
+}
+
+void InternetConnectionChecker::reflect(engine::TypeBuilder<InternetConnectionChecker>& t) {
+    t.field("internetPanel", &InternetConnectionChecker::internetPanel)
+        .field("isConnected", &InternetConnectionChecker::isConnected)
+        .field("wasPaused", &InternetConnectionChecker::wasPaused)
+        .field("remote", &InternetConnectionChecker::remote)
+        .field("intersitialAdCaller", &InternetConnectionChecker::intersitialAdCaller)
+        .field("isResumed", &InternetConnectionChecker::isResumed)
+        .field("timeScale", &InternetConnectionChecker::timeScale);
+}
+
+}  // namespace game
