@@ -6,12 +6,14 @@ namespace runner {
 void installPhysicsCommands(Runner& runner);
 void installAdsCommands(Runner& runner);
 void installGameCommands(Runner& runner);
+void installRouteCommands(Runner& runner);
 
 void installCommands(Runner& runner) {
     installCoreCommands(runner);
     installPhysicsCommands(runner);
     installAdsCommands(runner);
     installGameCommands(runner);
+    installRouteCommands(runner);
 }
 
 }  // namespace runner

@@ -48,7 +48,7 @@ enum class Format { Interstitial, AppOpen, Rewarded, RewardedInterstitial };
 const char* formatName(Format format);  // "interstitial", "appopen", "rewarded", "rewardedinterstitial"
 
 // A loaded full-screen advert. Handlers are plain members, attached by the game after the load.
-class FullScreenAd {
+class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
 public:
     Format format() const { return format_; }
     const std::string& unitId() const { return unitId_; }
@@ -105,7 +105,7 @@ struct AdSize {
 enum class AdPosition { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
 
 // A banner view: visible once its banner has loaded, unless it has been hidden.
-class BannerView {
+class BannerView : public std::enable_shared_from_this<BannerView> {
 public:
     BannerView(AdNetwork& network, std::string unitId, AdSize size, AdPosition position, std::uint64_t id);
 

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "engine/core/assets.h"
 #include "engine/core/input.h"
 #include "engine/core/routine.h"
@@ -32,7 +33,6 @@
 namespace engine {
 
 class Component;
-class Audio;
 
 // A part of the engine that takes part in the frame (physics, audio output, the window).
 class System {

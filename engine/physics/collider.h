@@ -5,6 +5,9 @@
 // objects (and to the scripts of the object carrying the Rigidbody, when the collider sits on a child).
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.h"
@@ -40,6 +43,9 @@ private:
     friend class PhysicsWorld;
     PhysicsWorld* physics_ = nullptr;
     ColliderRecord* record_ = nullptr;
+    std::uint64_t physicsId_ = 0;  // stable for the collider's life: contacts are keyed by it
+    // Cleared when the collider (and so its object) is freed; queued contact moments check it.
+    std::shared_ptr<bool> exists_ = std::make_shared<bool>(true);
 };
 
 class BoxCollider : public Collider {

@@ -31,6 +31,7 @@ public:
     static void reflect(TypeBuilder<NavigationMover>& t);
 
 private:
+    bool advance();  // on to the next waypoint; false at the end of an open path
     int target_ = 0;
     bool finished_ = false;
 };

@@ -74,6 +74,7 @@ struct VehicleRecord {
     btRaycastVehicle::btVehicleTuning tuning;
     std::unique_ptr<WheelRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;
+    bool actionInWorld = false;  // a frozen bus's wheels are taken out of the simulation
 };
 
 struct PhysicsBullet {
@@ -83,7 +84,6 @@ struct PhysicsBullet {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     std::unique_ptr<btOverlapFilterCallback> filter;
-    std::unique_ptr<btGhostPairCallback> ghostPairs;
 };
 
 inline btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }

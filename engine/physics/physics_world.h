@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -33,6 +34,12 @@ struct BodyRecord;
 struct ColliderRecord;
 struct VehicleRecord;
 struct PhysicsBullet;
+
+enum class ContactKind { TriggerEnter, TriggerExit, CollisionEnter };
+
+// Runs the contact moment on every active script of `receiver` (the runner's contact commands, and the
+// physics world's own delivery). Does nothing for a destroyed or inactive receiver.
+void deliverContact(Engine& engine, SceneObject& receiver, SceneObject& other, ContactKind kind);
 
 struct RayHit {
     SceneObject* object = nullptr;  // the collider's object
@@ -80,7 +87,8 @@ public:
     void kinematicChanged(Rigidbody& rb);
     void teleportBody(Rigidbody& rb, bool stop);
     void addCollider(Collider& c);
-    void removeCollider(Collider& c);
+    // `endContacts` off: the collider is being freed and nobody is told (only while tearing down).
+    void removeCollider(Collider& c, bool endContacts = true);
     void addVehicle(VehicleController& v);
     void removeVehicle(VehicleController& v);
     PhysicsBullet& bullet() { return *bullet_; }
@@ -101,7 +109,7 @@ private:
     void gatherContacts(std::map<PairKey, Pair>& out) const;
     void dropDeadComponents();
     void endContactsOf(std::uint64_t colliderId);
-    void queueEvent(int kind, std::uint64_t a, std::uint64_t b);
+    void queueEvent(ContactKind kind, std::uint64_t a, std::uint64_t b);
     void deliverQueued();
     void rebuildShape(BodyRecord& body);
     void attachCollider(ColliderRecord& rec);
@@ -116,11 +124,11 @@ private:
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<std::unique_ptr<VehicleRecord>> vehicles_;
+    std::unordered_map<std::uint64_t, ColliderRecord*> byId_;
     std::map<PairKey, Pair> pairs_;
     std::vector<Event> queue_;
     double accumulator_ = 0;
     std::uint64_t steps_ = 0;
-    bool inFrame_ = false;     // between this frame's physics step and its late update
     bool delivering_ = false;  // contact moments are running
 };
 

@@ -12,6 +12,7 @@
 // report to crash_reports.log in the data folder.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -115,13 +116,15 @@ public:
     // The active value, or the in-app default, or an empty value.
     ConfigValue value(const std::string& key) const;
     const ConfigDocument& activeValues() const { return active_; }
-    bool fetchInFlight() const { return inFlight_; }
+    bool fetchInFlight() const { return inFlight_ > 0; }
     int fetchCount() const { return fetchCount_; }
 
     // ---- crash reports ----
     void setCrashReporting(bool on) { crashReporting_ = on; }
     bool crashReporting() const { return crashReporting_; }
     std::filesystem::path crashReportFile() const;
+    // Appends one report (the engine's error listener calls it for every error escaping a script).
+    void reportFatal(const std::string& what);
 
     // ---- configuration (command line, runner, tests) ----
     Source& source() { return source_; }
@@ -141,10 +144,9 @@ public:
 private:
     void post(std::function<void()> fn);
     void finishFetch(std::uint64_t generation, ParseResult result, std::function<void(const FetchOperation&)> done);
-    void fetchHttp(std::uint64_t generation, std::function<void(const FetchOperation&)> done);
+    void fetchHttp(std::function<void(const FetchOperation&)> done);
     ParseResult readLocal() const;
-    void writeCrashReport(const std::string& line);
-    void joinWorkers();
+    void reapWorkers(bool all);
 
     Engine& engine_;
     Source source_;
@@ -160,7 +162,7 @@ private:
     FetchInfo info_;
     double now_ = 0;
     double lastSuccessAt_ = -1;
-    bool inFlight_ = false;
+    int inFlight_ = 0;
     int fetchCount_ = 0;
     std::uint64_t generation_ = 0;
     struct Timer {
@@ -168,7 +170,11 @@ private:
         std::function<void()> fire;
     };
     std::vector<Timer> timers_;
-    std::vector<std::thread> workers_;
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+    std::vector<Worker> workers_;
     std::shared_ptr<bool> alive_;
 };
 

@@ -124,6 +124,14 @@ private:
     engine::Routine recallBannerAfterFail(int bannerIndex);
 
     void applySampleId(std::string& id, const char* sample) const;
+    // Only the first manager of a run acts; a later one stays inert so that it cannot disturb it.
+    bool primary() const { return instance.get() == this; }
+    void setTimeScale(float scale);
+    float timeScale();
+    static void show(engine::Ref<engine::SceneObject>& panel, bool shown);
+    // Wraps an SDK callback: it runs only while this manager exists, inside the engine's error guard.
+    template <class F>
+    auto callback(const char* what, F f);
     bool slotInRange(int index) const { return index >= 0 && index < static_cast<int>(banner.size()); }
 };
 

@@ -1,11 +1,57 @@
 #include "game/menus/LevelSelection.h"
 
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "game/ads/AdsManager.h"
+#include "game/menus/level_buttons.h"
+
 namespace game {
 
 int LevelSelection::Levelno = 0;
 
+// "level" + L marks level index L itself as completed, so the list offers it for replay.
+void LevelSelection::onStart() {
+    unlockLevelButtons(engine(), LevelButton, "level", "LevelSelection");
+    engine().device().setSleepTimeout(engine::Device::SleepTimeout::Never);
+    // The second scene's "Sound": 0 mutes, then anything but 1 gives full volume, so only a stored 1
+    // leaves the volume as it was.
+    int sound = engine().prefs().getInt("Sound");
+    if (sound == 0) engine().audio().setVolume(0);
+    if (sound != 1) engine().audio().setVolume(1);
+}
+
+// From the press to the second scene: 2 s, banner and interstitial, 8 s, banners away. The list's own
+// buttons stay in place under the panels.
+void LevelSelection::Selectlevel(int level) {
+    Levelno = level;
+    engine().prefs().setInt("Sound", 0);
+    engine().audio().setVolume(0);
+    adsloading->setActive(true);
+    startRoutine(Loading1());
+}
+
+engine::Routine LevelSelection::Loading1() {
+    co_await wait(2.0);
+    if (auto* ads = AdsManager::instance.get()) {
+        ads->showAdMobRectangleBannerBottomLeft();
+        ads->showAdmobInterstitial();
+    }
+    adsloading->setActive(false);
+    Loading->setActive(true);
+    co_await wait(8.0);
+    if (auto* ads = AdsManager::instance.get()) {
+        ads->hideAdmobTopBanner();
+        ads->hideAdmobBottomLeftBanner();
+    }
+    engine().loadScene("gameplay 8");
+}
+
 void LevelSelection::reflect(engine::TypeBuilder<LevelSelection>& t) {
     t.staticValue("Levelno", &Levelno).resetStatics([] { Levelno = 0; });
+    t.field("LevelButton", &LevelSelection::LevelButton)
+        .field("Loading", &LevelSelection::Loading)
+        .field("adsloading", &LevelSelection::adsloading)
+        .action("Selectlevel", &LevelSelection::Selectlevel);
 }
 
 }  // namespace game

@@ -1,11 +1,51 @@
 #include "game/menus/parkinglevelockimg.h"
 
+#include "engine/core/engine.h"
+#include "game/ads/AdsManager.h"
+#include "game/menus/level_buttons.h"
+
 namespace game {
 
 int parkinglevelockimg::parkinglevel = 0;
 
+void parkinglevelockimg::onStart() { unlockLevelButtons(engine(), levels, "levelss", "parkinglevelockimg"); }
+
+void parkinglevelockimg::Selectlevel(int level1) {
+    parkinglevel = level1;
+    engine().prefs().setInt("picknew", 2);
+    parking_level->setActive(false);
+    adsloading->setActive(true);
+    invoke(2.0, &parkinglevelockimg::loadparkinginterstitial);
+}
+
+void parkinglevelockimg::loadparkinginterstitial() {
+    if (auto* ads = AdsManager::instance.get()) {
+        ads->showAdMobRectangleBannerBottomLeft();
+        ads->showAdmobInterstitial();
+    }
+    adsloading->setActive(false);
+    loading_panel->setActive(true);
+    startRoutine(loadlevel());
+}
+
+engine::Routine parkinglevelockimg::loadlevel() {
+    co_await wait(4.0);
+    if (auto* ads = AdsManager::instance.get()) {
+        ads->hideAdmobTopBanner();
+        ads->hideAdmobBottomLeftBanner();
+    }
+    co_await wait(1.0);
+    engine().loadScene("gameplay");
+}
+
 void parkinglevelockimg::reflect(engine::TypeBuilder<parkinglevelockimg>& t) {
     t.staticValue("parkinglevel", &parkinglevel).resetStatics([] { parkinglevel = 0; });
+    t.field("parking_level", &parkinglevelockimg::parking_level)
+        .field("loading_panel", &parkinglevelockimg::loading_panel)
+        .field("adsloading", &parkinglevelockimg::adsloading)
+        .field("levels", &parkinglevelockimg::levels)
+        .action("Selectlevel", &parkinglevelockimg::Selectlevel)
+        .action("loadparkinginterstitial", &parkinglevelockimg::loadparkinginterstitial);
 }
 
 }  // namespace game

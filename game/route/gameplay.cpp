@@ -18,7 +18,9 @@ namespace game {
 namespace {
 
 // An advert that cannot be asked for never holds up the scene's own sequence.
-AdsManager* ads() { return AdsManager::instance.get(); }
+AdsManager* ads() {
+    return AdsManager::instance.get();
+}
 
 void placeOn(engine::SceneObject& mover, const engine::SceneObject& point) {
     mover.transform().setPosition(point.transform().position());
@@ -31,12 +33,12 @@ void placeOn(engine::SceneObject& mover, const engine::SceneObject& point) {
 
 // Contacts are tested in this order; the first tag that matches handles the contact.
 const gameplay::TriggerReaction gameplay::kTriggerReactions[] = {
-    {"turnleft", &gameplay::onTurnLeft},       {"turnright", &gameplay::onTurnRight},
-    {"mcars", &gameplay::onMotorCars},         {"pbus", &gameplay::onBusZone},
-    {"arrive", &gameplay::onArrive},           {"passing", &gameplay::onPassing},
-    {"arrow", &gameplay::onArrow},             {"cityhide", &gameplay::onCityHide},
-    {"cammcube", &gameplay::onCamCube},        {"cityshow", &gameplay::onCityShow},
-    {"start_parking", &gameplay::onBusStop},   {"parkingpark", &gameplay::onParkingBay},
+    {"turnleft", &gameplay::onTurnLeft},     {"turnright", &gameplay::onTurnRight},
+    {"mcars", &gameplay::onMotorCars},       {"pbus", &gameplay::onBusZone},
+    {"arrive", &gameplay::onArrive},         {"passing", &gameplay::onPassing},
+    {"arrow", &gameplay::onArrow},           {"cityhide", &gameplay::onCityHide},
+    {"cammcube", &gameplay::onCamCube},      {"cityshow", &gameplay::onCityShow},
+    {"start_parking", &gameplay::onBusStop}, {"parkingpark", &gameplay::onParkingBay},
 };
 
 // Relocation zones send the bus to the first six points on pick level 3 and to the other six elsewhere.
@@ -54,8 +56,10 @@ struct BusDress {
     engine::Ref<engine::Texture> gameplay::*skin;
 };
 constexpr BusDress kBusDress[] = {
-    {&gameplay::steering1, &gameplay::texture1}, {&gameplay::steering2, &gameplay::texture2},
-    {&gameplay::steering3, nullptr},             {&gameplay::steering4, &gameplay::texture3},
+    {&gameplay::steering1, &gameplay::texture1},
+    {&gameplay::steering2, &gameplay::texture2},
+    {&gameplay::steering3, nullptr},
+    {&gameplay::steering4, &gameplay::texture3},
     {&gameplay::steering5, &gameplay::texture4},
 };
 
@@ -134,7 +138,8 @@ void gameplay::onCreated() {
 void gameplay::onStart() {
     auto& prefs = engine().prefs();
     guardedStep("set-up (bus)", [&] { dressBus(); });
-    if (mainmanu::formode == 1) guardedStep("set-up (door button)", [&] { Door_Buttonnn->interactable = false; });
+    if (mainmanu::formode == 1)
+        guardedStep("set-up (door button)", [&] { Door_Buttonnn->interactable = false; });
     ar = 0;
     belt_count = 0;
     // The cameras are looked up before the level placement changes their far clip distance.
@@ -166,7 +171,8 @@ void gameplay::onStart() {
                     [&] { levelno_txt->text = std::to_string(parkinglevelockimg::parkinglevel); });
     } else if (mainmanu::formode == 1) {
         guardedStep("set-up (parking display)", [&] { parking_m->setActive(false); });
-        guardedStep("set-up (level text)", [&] { levelno_txt->text = std::to_string(picklevellockimg::PickLevels); });
+        guardedStep("set-up (level text)",
+                    [&] { levelno_txt->text = std::to_string(picklevellockimg::PickLevels); });
     }
     engine().device().setSleepTimeout(engine::Device::SleepTimeout::Never);
     engine().time().setTimeScale(1);
@@ -200,11 +206,23 @@ void gameplay::placePickLevel(int level) {
     };
     auto farClip = [&](float d) { guardedStep("level placement", [&] { setFarClip(d); }); };
     switch (level) {
-        case 1: show(m_env, false); break;
-        case 2: show(m_env, false); show(new_env, true); break;
-        case 3: break;
-        case 4: show(m_env, false); show(car2, false); show(new_env, true); break;
-        case 5: show(m_env, false); break;
+        case 1:
+            show(m_env, false);
+            break;
+        case 2:
+            show(m_env, false);
+            show(new_env, true);
+            break;
+        case 3:
+            break;
+        case 4:
+            show(m_env, false);
+            show(car2, false);
+            show(new_env, true);
+            break;
+        case 5:
+            show(m_env, false);
+            break;
         case 6:
             farClip(150);
             show(motor_cars2, true);
@@ -212,16 +230,23 @@ void gameplay::placePickLevel(int level) {
             show(m_env, false);
             show(car2, false);
             break;
-        case 7: show(m_env, false); break;
-        case 8: show(city, false); farClip(90); break;
-        case 9: break;
+        case 7:
+            show(m_env, false);
+            break;
+        case 8:
+            show(city, false);
+            farClip(90);
+            break;
+        case 9:
+            break;
         case 10:
             show(mountain_trafic, true);
             show(city, false);
             show(floor_cube, false);
             farClip(90);
             break;
-        default: return;
+        default:
+            return;
     }
     const ObjectRef* sets[] = {&pk_level1, &pk_level2, &pk_level3, &pk_level4, &pk_level5,
                                &pk_level6, &pk_level7, &pk_level8, &pk_level9, &pk_level10};
@@ -243,8 +268,12 @@ void gameplay::placeParkingLevel(int level) {
 void gameplay::placeAt(const std::vector<ObjectRef>& positions, int level, const char* listName) {
     guardedStep("level placement", [&] {
         if (level >= static_cast<int>(positions.size()))
-            throw std::out_of_range(std::string(listName) + " has no entry " + std::to_string(level) + " (it holds " +
-                                    std::to_string(positions.size()) + "), the bus stays where the scene put it");
+            throw std::out_of_range(std::string(listName) + " has no entry " + std::to_string(level) +
+                                    " (it holds " + std::to_string(positions.size()) +
+                                    "), the bus stays where the scene put it");
+        if (!positions[level])
+            throw engine::MissingReference(std::string(listName) + " entry " + std::to_string(level) +
+                                           " is empty, the bus stays where the scene put it");
         placeOn(*myplayer, *positions[level]);
     });
     guardedStep("level placement", [&] { myplayer->setActive(true); });
@@ -258,7 +287,8 @@ void gameplay::onUpdate() {
         time = clockText(now.hour, now.minute, now.second);
         time_txt->text = time;
     });
-    if (mainmanu::formode == 2) guardedStep("chances text", [&] { fail_txt->text = std::to_string(fail_count); });
+    if (mainmanu::formode == 2)
+        guardedStep("chances text", [&] { fail_txt->text = std::to_string(fail_count); });
     guardedStep("gear sound", [&] {
         int gear = geaar->currentGear();
         if (gear == 1) {
@@ -346,9 +376,13 @@ void gameplay::breek() {
     if (carspeed->speed() > 5) brake->play();
 }
 
-void gameplay::re_born() { placeOn(*myplayer, *re); }
+void gameplay::re_born() {
+    placeOn(*myplayer, *re);
+}
 
-void gameplay::stoooooop() { stp->waiting = true; }
+void gameplay::stoooooop() {
+    stp->waiting = true;
+}
 
 void gameplay::seat() {
     chair_sound->play();
@@ -357,9 +391,15 @@ void gameplay::seat() {
     seat_belt_sound->setActive(false);
 }
 
-void gameplay::annucement() { anu->play(); }
-void gameplay::horndown() { horn_sound->play(); }
-void gameplay::hornup() { horn_sound->stop(); }
+void gameplay::annucement() {
+    anu->play();
+}
+void gameplay::horndown() {
+    horn_sound->play();
+}
+void gameplay::hornup() {
+    horn_sound->stop();
+}
 
 void gameplay::rewardedadforcontrolchange() {
     auto* manager = AdmobAdManager::instance.get();
@@ -367,7 +407,8 @@ void gameplay::rewardedadforcontrolchange() {
     engine::Ref<gameplay> self(this);
     manager->ShowRewardedVideoAd([self] {
         // The reward may arrive after the scene has gone; then there is nothing to change.
-        if (auto* g = self.get()) g->engine().guarded(*g, "control change reward", [g] { g->controlchange(); });
+        if (auto* g = self.get())
+            g->engine().guarded(*g, "control change reward", [g] { g->controlchange(); });
     });
 }
 
@@ -434,7 +475,9 @@ void gameplay::indicator(const char* key, const ObjectRef& dashLamp, const Objec
     }
 }
 
-void gameplay::leftind() { indicator("Controlleft", lft_ind_light, rght_ind_light, left_ind_light, right_ind_light); }
+void gameplay::leftind() {
+    indicator("Controlleft", lft_ind_light, rght_ind_light, left_ind_light, right_ind_light);
+}
 
 void gameplay::rightind() {
     indicator("Controlright", rght_ind_light, lft_ind_light, right_ind_light, left_ind_light);
@@ -561,7 +604,9 @@ void gameplay::onMotorCars(engine::SceneObject& trigger) {
         motor_cars2->setActive(true);
 }
 
-void gameplay::onBusZone(engine::SceneObject&) { beep_sound->play(); }
+void gameplay::onBusZone(engine::SceneObject&) {
+    beep_sound->play();
+}
 
 void gameplay::onArrive(engine::SceneObject& trigger) {
     canvs->setActive(false);
@@ -578,7 +623,9 @@ void gameplay::onArrive(engine::SceneObject& trigger) {
 
 void gameplay::onPassing(engine::SceneObject&) {}
 
-void gameplay::onArrow(engine::SceneObject& trigger) { trigger.setActive(false); }
+void gameplay::onArrow(engine::SceneObject& trigger) {
+    trigger.setActive(false);
+}
 
 void gameplay::onCityHide(engine::SceneObject& trigger) {
     setFarClip(90);
@@ -645,7 +692,8 @@ void gameplay::onParkingBay(engine::SceneObject& trigger) {
 bool gameplay::relocate(const std::string& tag) {
     for (const Relocation& row : kRelocations) {
         if (tag != row.tag) continue;
-        const ObjectRef& point = picklevellockimg::PickLevels == 3 ? this->*row.onLevel3 : this->*row.otherwise;
+        const ObjectRef& point =
+            picklevellockimg::PickLevels == 3 ? this->*row.onLevel3 : this->*row.otherwise;
         placeOn(*myplayer, *point);
         return true;
     }
@@ -738,8 +786,12 @@ void gameplay::nextLevel(int& level) {
     startRoutine(nxtloading());
 }
 
-void gameplay::pk_nxtlevel() { nextLevel(picklevellockimg::PickLevels); }
-void gameplay::pr_nxtlevel() { nextLevel(parkinglevelockimg::parkinglevel); }
+void gameplay::pk_nxtlevel() {
+    nextLevel(picklevellockimg::PickLevels);
+}
+void gameplay::pr_nxtlevel() {
+    nextLevel(parkinglevelockimg::parkinglevel);
+}
 
 engine::Routine gameplay::nxtloading() {
     co_await wait(1.0);
@@ -794,8 +846,12 @@ void gameplay::resume() {
 
 // ---- cross-promotion ----
 
-void gameplay::GameAdButton() { openLink(engine(), gameAdLink); }
-void gameplay::GameAdButton2() { openLink(engine(), gameAdLink2); }
+void gameplay::GameAdButton() {
+    openLink(engine(), gameAdLink);
+}
+void gameplay::GameAdButton2() {
+    openLink(engine(), gameAdLink2);
+}
 
 // ---- reflection ----
 

@@ -1,0 +1,782 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/script.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_internal.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/vehicle_controller.h"
+
+namespace engine {
+
+namespace {
+
+// Contact points this close count as touching (Bullet keeps points a little apart as well).
+constexpr float kTouchDistance = 0.01f;
+// A body's object moved by more than this since physics last placed it was moved by someone else.
+constexpr float kMovedDistance = 1e-4f;
+constexpr float kMovedAngle = 1e-6f;
+// Contact moments may deactivate more colliders; each round delivers what the previous one caused.
+constexpr int kMaxDeliveryRounds = 32;
+
+struct Pose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+Pose poseOf(const SceneObject& o) { return {o.transform().position(), o.transform().rotation()}; }
+
+glm::vec3 worldScale(const SceneObject& o) {
+    glm::mat4 m = o.transform().worldMatrix();
+    return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+}
+
+btTransform toBt(const Pose& p) { return btTransform(engine::toBt(p.rotation), engine::toBt(p.position)); }
+
+bool movedFrom(const Pose& now, const glm::vec3& lastPosition, const glm::quat& lastRotation) {
+    if (glm::length(now.position - lastPosition) > kMovedDistance) return true;
+    return 1.0f - std::abs(glm::dot(now.rotation, lastRotation)) > kMovedAngle;
+}
+
+// The pose of the collider's shape: its object's pose moved by the (scaled) centre offset.
+Pose shapePose(const Collider& c) {
+    const SceneObject& o = c.object();
+    glm::vec3 centre = glm::vec3(o.transform().worldMatrix() * glm::vec4(c.center, 1.0f));
+    return {centre, o.transform().rotation()};
+}
+
+// The pose of a body in Bullet: its object's pose moved to the centre of mass.
+Pose bodyPose(const Rigidbody& rb) {
+    Pose p = poseOf(rb.object());
+    p.position += p.rotation * rb.centerOfMass;
+    return p;
+}
+
+// Which pairs of things may touch. Static scenery never meets static scenery; solid pairs need a
+// dynamic body (kinematic traffic does not collide with the road); a trigger needs a body on one side.
+struct Participant {
+    const BodyRecord* body = nullptr;
+    bool trigger = false;
+    bool dynamic = false;
+};
+
+Participant participantOf(const btCollisionObject* o) {
+    Participant p;
+    if (o->getUserIndex() == int(ProxyKind::Body)) {
+        p.body = static_cast<const BodyRecord*>(o->getUserPointer());
+    } else if (o->getUserIndex() == int(ProxyKind::Collider)) {
+        auto* rec = static_cast<const ColliderRecord*>(o->getUserPointer());
+        p.body = rec->body;
+        p.trigger = rec->trigger;
+    }
+    p.dynamic = p.body && !p.body->rigidbody->isKinematic();
+    return p;
+}
+
+class PairFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+        auto* o0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+        Participant a = participantOf(o0), b = participantOf(o1);
+        if (a.body && a.body == b.body) return false;  // a bus does not touch its own parts
+        if (!a.body && !b.body) return false;
+        if (a.trigger || b.trigger) return true;
+        return a.dynamic || b.dynamic;
+    }
+};
+
+const char* momentName(ContactKind kind) {
+    switch (kind) {
+        case ContactKind::TriggerEnter: return "onTriggerEnter";
+        case ContactKind::TriggerExit: return "onTriggerExit";
+        case ContactKind::CollisionEnter: return "onCollisionEnter";
+    }
+    return "contact";
+}
+
+}  // namespace
+
+void deliverContact(Engine& engine, SceneObject& receiver, SceneObject& other, ContactKind kind) {
+    // Index loop: a moment may add components to the object.
+    for (std::size_t i = 0; i < receiver.components().size(); ++i) {
+        if (receiver.destroyed() || !receiver.activeInHierarchy()) return;
+        auto* script = dynamic_cast<Script*>(receiver.components()[i].get());
+        if (!script || !script->isActiveAndEnabled()) continue;
+        engine.guarded(*script, momentName(kind), [&] {
+            switch (kind) {
+                case ContactKind::TriggerEnter: script->onTriggerEnter(other); break;
+                case ContactKind::TriggerExit: script->onTriggerExit(other); break;
+                case ContactKind::CollisionEnter: script->onCollisionEnter(other); break;
+            }
+        });
+    }
+}
+
+void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
+    struct Callback : btCollisionWorld::ClosestRayResultCallback {
+        Callback(const btVector3& a, const btVector3& b, const btCollisionObject* self)
+            : ClosestRayResultCallback(a, b), self(self) {
+            m_collisionFilterMask = btBroadphaseProxy::AllFilter & ~kTriggerGroup;
+        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o == self || !o->hasContactResponse()) return false;
+            return ClosestRayResultCallback::needsCollision(proxy);
+        }
+        const btCollisionObject* self;
+    } callback(from, to, self_);
+    world_.rayTest(from, to, callback);
+    if (!callback.hasHit()) return nullptr;
+    result.m_hitPointInWorld = callback.m_hitPointWorld;
+    result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
+    result.m_distFraction = callback.m_closestHitFraction;
+    return const_cast<btCollisionObject*>(callback.m_collisionObject);
+}
+
+// ---- the two sides of a queued contact moment ----
+
+struct PhysicsWorld::Side {
+    Ref<SceneObject> object;      // the collider's object
+    Ref<SceneObject> bodyObject;  // the object carrying its Rigidbody, when that is another object
+    SceneObject* raw = nullptr;   // the collider's object, passed to the other side as `other`
+    std::shared_ptr<bool> exists;
+};
+
+struct PhysicsWorld::Event {
+    ContactKind kind;
+    Side a, b;
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), bullet_(std::make_unique<PhysicsBullet>()) {
+    bullet_->filter = std::make_unique<PairFilter>();
+    bullet_->world.getPairCache()->setOverlapFilterCallback(bullet_->filter.get());
+    bullet_->world.setGravity(btVector3(0, -9.81f, 0));
+    // Static scenery is kept asleep and its bounds refreshed only when it moves.
+    bullet_->world.setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components that outlive the world (an engine torn down in an unusual order) forget it.
+    for (auto& v : vehicles_) {
+        dropVehicle(*v);
+        v->controller->physics_ = nullptr;
+        v->controller->record_ = nullptr;
+    }
+    for (auto& c : colliders_) {
+        if (c->standalone) bullet_->world.removeCollisionObject(c->standalone.get());
+        c->collider->physics_ = nullptr;
+        c->collider->record_ = nullptr;
+    }
+    for (auto& b : bodies_) {
+        if (b->inBullet) bullet_->world.removeRigidBody(b->body.get());
+        b->rigidbody->physics_ = nullptr;
+        b->rigidbody->record_ = nullptr;
+    }
+}
+
+glm::vec3 PhysicsWorld::gravity() const { return toGlm(bullet_->world.getGravity()); }
+
+void PhysicsWorld::setGravity(const glm::vec3& g) {
+    bullet_->world.setGravity(toBt(g));
+    for (auto& b : bodies_)
+        if (b->rigidbody->useGravity && !b->rigidbody->isKinematic()) b->body->setGravity(toBt(g));
+}
+
+// ---- frame ----
+
+void PhysicsWorld::onLaunch() {
+    accumulator_ = 0;
+    queue_.clear();
+    pairs_.clear();
+}
+
+void PhysicsWorld::fixedUpdate(double gameDelta) {
+    // Ends left over from between frames (a runner command, a scene load) first.
+    dropDeadComponents();
+    deliverQueued();
+    accumulator_ += gameDelta;
+    int steps = 0;
+    while (accumulator_ + 1e-9 >= kStep && steps < kMaxStepsPerFrame) {
+        accumulator_ -= kStep;
+        step();
+        ++steps;
+    }
+    // Behind by more than the cap: the world runs slow rather than catching up in a burst.
+    if (steps == kMaxStepsPerFrame && accumulator_ > kStep) accumulator_ = 0;
+}
+
+void PhysicsWorld::lateUpdate() {
+    // Objects destroyed or hidden by this frame's updates and routines end their contacts now, while
+    // destroyed objects are still in memory to be named as the other side.
+    dropDeadComponents();
+    deliverQueued();
+}
+
+void PhysicsWorld::step() {
+    dropDeadComponents();
+    beforeStep();
+    bullet_->world.stepSimulation(btScalar(kStep), 0, btScalar(kStep));
+    ++steps_;
+    afterStep();
+    deliverQueued();
+}
+
+void PhysicsWorld::beforeStep() {
+    auto& world = bullet_->world;
+    for (auto& b : bodies_)
+        if (b->shapeDirty) rebuildShape(*b);
+
+    for (auto& b : bodies_) {
+        Rigidbody& rb = *b->rigidbody;
+        btRigidBody& body = *b->body;
+        Pose now = poseOf(*b->object);
+        if (rb.isKinematic()) {
+            // Kinematic bodies follow their objects; Bullet derives their velocity from the motion.
+            b->motion->setWorldTransform(toBt(bodyPose(rb)));
+        } else if (movedFrom(now, b->lastPosition, b->lastRotation)) {
+            btTransform t = toBt(bodyPose(rb));
+            body.setWorldTransform(t);
+            body.setInterpolationWorldTransform(t);
+            b->motion->setWorldTransform(t);
+            world.updateSingleAabb(&body);
+        }
+        b->lastPosition = now.position;
+        b->lastRotation = now.rotation;
+        if (b->pendingForce != glm::vec3(0.0f) && !rb.isKinematic()) {
+            body.applyCentralForce(toBt(b->pendingForce));
+        }
+        b->pendingForce = glm::vec3(0.0f);
+    }
+
+    for (auto& c : colliders_) {
+        if (!c->standalone) continue;
+        Pose now = shapePose(*c->collider);
+        if (c->placed && !movedFrom(now, c->lastPosition, c->lastRotation)) continue;
+        c->standalone->setWorldTransform(toBt(now));
+        c->lastPosition = now.position;
+        c->lastRotation = now.rotation;
+        c->placed = true;
+        world.updateSingleAabb(c->standalone.get());
+    }
+
+    for (auto& v : vehicles_) {
+        if (!v->body)
+            if (auto* rb = v->controller->object().getComponent<Rigidbody>()) v->body = rb->record_;
+        if (v->body && !v->vehicle) makeVehicle(*v);
+        if (v->vehicle) {
+            // The wheels push on the chassis with forces scaled by its mass: a kinematic chassis (no
+            // mass) would fill them with infinities, so a frozen bus has no wheels in the world.
+            bool frozen = v->body->rigidbody->isKinematic();
+            if (frozen && v->actionInWorld) {
+                world.removeAction(v->vehicle.get());
+                v->actionInWorld = false;
+            } else if (!frozen && !v->actionInWorld) {
+                world.addAction(v->vehicle.get());
+                v->actionInWorld = true;
+            }
+        }
+        v->controller->beforeStep(kStep);
+    }
+}
+
+void PhysicsWorld::afterStep() {
+    for (auto& b : bodies_) {
+        if (b->rigidbody->isKinematic() || !b->inBullet) continue;
+        const btTransform& t = b->body->getWorldTransform();
+        glm::quat rotation = toGlm(t.getRotation());
+        glm::vec3 position = toGlm(t.getOrigin()) - rotation * b->rigidbody->centerOfMass;
+        Transform& tr = b->object->transform();
+        tr.setPosition(position);
+        tr.setRotation(rotation);
+        b->lastPosition = tr.position();
+        b->lastRotation = tr.rotation();
+    }
+    for (auto& v : vehicles_) v->controller->afterStep(kStep);
+
+    std::map<PairKey, Pair> now;
+    gatherContacts(now);
+    for (auto& [key, pair] : now) {
+        if (pairs_.count(key)) continue;
+        queueEvent(pair.trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter, key.a, key.b);
+    }
+    for (auto& [key, pair] : pairs_) {
+        if (now.count(key) || !pair.trigger) continue;
+        queueEvent(ContactKind::TriggerExit, key.a, key.b);
+    }
+    pairs_ = std::move(now);
+}
+
+void PhysicsWorld::gatherContacts(std::map<PairKey, Pair>& out) const {
+    auto colliderOf = [](const btCollisionObject* o, int childIndex) -> const ColliderRecord* {
+        if (o->getUserIndex() == int(ProxyKind::Collider)) return static_cast<const ColliderRecord*>(o->getUserPointer());
+        if (o->getUserIndex() != int(ProxyKind::Body)) return nullptr;
+        auto* b = static_cast<const BodyRecord*>(o->getUserPointer());
+        if (b->solids.empty()) return nullptr;
+        if (childIndex < 0 || childIndex >= int(b->solids.size())) childIndex = 0;
+        return b->solids[std::size_t(childIndex)];
+    };
+    btDispatcher& dispatcher = bullet_->dispatcher;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            if (pt.getDistance() > kTouchDistance) continue;
+            const ColliderRecord* a = colliderOf(m->getBody0(), pt.m_index0);
+            const ColliderRecord* b = colliderOf(m->getBody1(), pt.m_index1);
+            if (!a || !b || a == b) continue;
+            PairKey key{std::min(a->id, b->id), std::max(a->id, b->id)};
+            out[key].trigger = a->trigger || b->trigger;
+        }
+    }
+}
+
+bool PhysicsWorld::touching(const Collider& a, const Collider& b) const {
+    PairKey key{std::min(a.physicsId_, b.physicsId_), std::max(a.physicsId_, b.physicsId_)};
+    return a.physicsId_ && b.physicsId_ && pairs_.count(key) > 0;
+}
+
+// ---- contact moments ----
+
+ColliderRecord* PhysicsWorld::recordOf(std::uint64_t id) const {
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : it->second;
+}
+
+void PhysicsWorld::queueEvent(ContactKind kind, std::uint64_t a, std::uint64_t b) {
+    ColliderRecord* ra = recordOf(a);
+    ColliderRecord* rb = recordOf(b);
+    if (!ra || !rb) return;
+    auto side = [](ColliderRecord& r) {
+        Side s;
+        s.object = Ref<SceneObject>(r.object);
+        SceneObject* carrier = nullptr;
+        if (Rigidbody* body = r.collider->attachedRigidbody()) carrier = &body->object();
+        if (carrier && carrier != r.object) s.bodyObject = Ref<SceneObject>(carrier);
+        s.raw = r.object;
+        s.exists = r.collider->exists_;
+        return s;
+    };
+    queue_.push_back(Event{kind, side(*ra), side(*rb)});
+}
+
+void PhysicsWorld::deliverQueued() {
+    if (delivering_) return;  // the outer delivery picks up what this one would
+    delivering_ = true;
+    for (int round = 0; round < kMaxDeliveryRounds && !queue_.empty(); ++round) {
+        std::vector<Event> batch;
+        batch.swap(queue_);
+        for (Event& e : batch) {
+            auto deliver = [&](const Side& to, const Side& from) {
+                if (!*from.exists) return;  // the other side is gone from memory: nothing to name
+                if (SceneObject* o = to.object.get()) deliverContact(engine_, *o, *from.raw, e.kind);
+                if (SceneObject* o = to.bodyObject.get()) deliverContact(engine_, *o, *from.raw, e.kind);
+            };
+            deliver(e.a, e.b);
+            deliver(e.b, e.a);
+        }
+        dropDeadComponents();
+    }
+    if (!queue_.empty()) {
+        engine_.reportError("physics", "contact moments kept deactivating colliders; the rest were dropped");
+        queue_.clear();
+    }
+    delivering_ = false;
+}
+
+void PhysicsWorld::endContactsOf(std::uint64_t id) {
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->first.a == id || it->first.b == id) {
+            if (it->second.trigger) queueEvent(ContactKind::TriggerExit, it->first.a, it->first.b);
+            it = pairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void PhysicsWorld::dropDeadComponents() {
+    // Destroyed objects keep their components enabled until the end of the frame; physics lets them go
+    // as soon as they are destroyed.
+    std::vector<Collider*> deadColliders;
+    for (auto& c : colliders_)
+        if (!c->collider->isActiveAndEnabled()) deadColliders.push_back(c->collider);
+    for (Collider* c : deadColliders) removeCollider(*c);
+    std::vector<VehicleController*> deadVehicles;
+    for (auto& v : vehicles_)
+        if (!v->controller->isActiveAndEnabled()) deadVehicles.push_back(v->controller);
+    for (VehicleController* v : deadVehicles) removeVehicle(*v);
+    std::vector<Rigidbody*> deadBodies;
+    for (auto& b : bodies_)
+        if (!b->rigidbody->isActiveAndEnabled()) deadBodies.push_back(b->rigidbody);
+    for (Rigidbody* b : deadBodies) removeBody(*b);
+}
+
+// ---- colliders ----
+
+void PhysicsWorld::addCollider(Collider& c) {
+    if (c.record_) return;
+    auto rec = std::make_unique<ColliderRecord>();
+    rec->collider = &c;
+    rec->object = &c.object();
+    if (!c.physicsId_) {
+        static std::uint64_t nextId = 0;
+        c.physicsId_ = ++nextId;
+    }
+    rec->id = c.physicsId_;
+    rec->trigger = c.isTrigger;
+    c.record_ = rec.get();
+    c.physics_ = this;
+    byId_[rec->id] = rec.get();
+    attachCollider(*rec);
+    colliders_.push_back(std::move(rec));
+}
+
+void PhysicsWorld::removeCollider(Collider& c, bool endContacts) {
+    ColliderRecord* rec = c.record_;
+    if (!rec) return;
+    if (endContacts) {
+        endContactsOf(rec->id);
+    } else {
+        std::erase_if(pairs_, [&](const auto& p) { return p.first.a == rec->id || p.first.b == rec->id; });
+    }
+    detachCollider(*rec);
+    byId_.erase(rec->id);
+    c.record_ = nullptr;
+    c.physics_ = nullptr;
+    std::erase_if(colliders_, [&](const auto& p) { return p.get() == rec; });
+}
+
+void PhysicsWorld::attachCollider(ColliderRecord& rec) {
+    Collider& c = *rec.collider;
+    rec.body = nullptr;
+    for (SceneObject* o = rec.object; o; o = o->parent()) {
+        if (auto* rb = o->getComponent<Rigidbody>(); rb && rb->record_) {
+            rec.body = rb->record_;
+            break;
+        }
+    }
+    if (rec.body && !rec.trigger) {
+        rec.body->solids.push_back(&rec);
+        rec.body->shapeDirty = true;
+        return;
+    }
+    rec.shape.reset(c.createShape(worldScale(*rec.object)));
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(rec.shape.get());
+    obj->setUserPointer(&rec);
+    obj->setUserIndex(int(ProxyKind::Collider));
+    int flags = obj->getCollisionFlags();
+    if (rec.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (rec.body) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        obj->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+        obj->setActivationState(ISLAND_SLEEPING);
+    }
+    obj->setCollisionFlags(flags);
+    obj->setFriction(0.8f);
+    Pose p = shapePose(c);
+    obj->setWorldTransform(toBt(p));
+    rec.lastPosition = p.position;
+    rec.lastRotation = p.rotation;
+    rec.placed = true;
+    rec.standalone = std::move(obj);
+    bullet_->world.addCollisionObject(rec.standalone.get(), rec.trigger ? kTriggerGroup : kSolidGroup,
+                                      btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsWorld::detachCollider(ColliderRecord& rec) {
+    if (rec.standalone) {
+        bullet_->world.removeCollisionObject(rec.standalone.get());
+        rec.standalone.reset();
+        rec.shape.reset();
+    } else if (rec.body) {
+        std::erase(rec.body->solids, &rec);
+        rec.body->shapeDirty = true;
+        // The compound still points at the shape: rebuild now, before the shape goes.
+        rebuildShape(*rec.body);
+        rec.shape.reset();
+    }
+    rec.body = nullptr;
+}
+
+void PhysicsWorld::rehomeColliders(SceneObject& root) {
+    std::function<void(SceneObject&)> visit = [&](SceneObject& o) {
+        for (auto& comp : o.components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->record_) {
+                detachCollider(*c->record_);
+                attachCollider(*c->record_);
+            }
+        for (auto& child : o.children()) visit(*child);
+    };
+    visit(root);
+}
+
+// ---- bodies ----
+
+void PhysicsWorld::addBody(Rigidbody& rb) {
+    if (rb.record_) return;
+    auto rec = std::make_unique<BodyRecord>();
+    rec->rigidbody = &rb;
+    rec->object = &rb.object();
+    rec->empty = std::make_unique<btEmptyShape>();
+    Pose p = bodyPose(rb);
+    rec->motion = std::make_unique<btDefaultMotionState>(toBt(p));
+    btRigidBody::btRigidBodyConstructionInfo info(rb.mass, rec->motion.get(), rec->empty.get());
+    rec->body = std::make_unique<btRigidBody>(info);
+    rec->body->setUserPointer(rec.get());
+    rec->body->setUserIndex(int(ProxyKind::Body));
+    rec->body->setActivationState(DISABLE_DEACTIVATION);
+    Pose now = poseOf(rb.object());
+    rec->lastPosition = now.position;
+    rec->lastRotation = now.rotation;
+    rb.record_ = rec.get();
+    rb.physics_ = this;
+    BodyRecord& r = *rec;
+    bodies_.push_back(std::move(rec));
+    // Colliders already in the world on this object or below now move with it.
+    rehomeColliders(rb.object());
+    rebuildShape(r);
+    for (auto& v : vehicles_)
+        if (!v->body && &v->controller->object() == &rb.object()) v->body = &r;
+}
+
+void PhysicsWorld::removeBody(Rigidbody& rb) {
+    BodyRecord* rec = rb.record_;
+    if (!rec) return;
+    for (auto& v : vehicles_)
+        if (v->body == rec) {
+            dropVehicle(*v);
+            v->body = nullptr;
+        }
+    if (rec->inBullet) bullet_->world.removeRigidBody(rec->body.get());
+    rec->inBullet = false;
+    rb.record_ = nullptr;
+    rb.physics_ = nullptr;
+    // Its colliders stay in the world as scenery (or join a body further up).
+    std::vector<ColliderRecord*> moving;
+    for (auto& c : colliders_)
+        if (c->body == rec) moving.push_back(c.get());
+    for (ColliderRecord* c : moving) {
+        if (c->standalone) {
+            bullet_->world.removeCollisionObject(c->standalone.get());
+            c->standalone.reset();
+        }
+        c->shape.reset();
+        c->body = nullptr;
+    }
+    rec->solids.clear();
+    rec->body->setCollisionShape(rec->empty.get());
+    for (ColliderRecord* c : moving) attachCollider(*c);
+    std::erase_if(bodies_, [&](const auto& p) { return p.get() == rec; });
+}
+
+namespace {
+
+void applyMass(BodyRecord& r) {
+    Rigidbody& rb = *r.rigidbody;
+    btRigidBody& body = *r.body;
+    if (rb.isKinematic()) {
+        body.setMassProps(0, btVector3(0, 0, 0));
+    } else {
+        float mass = rb.mass > 0 ? rb.mass : 1.0f;
+        btVector3 inertia(0, 0, 0);
+        if (!r.solids.empty()) {
+            body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        } else {
+            inertia = btVector3(mass, mass, mass) * 0.4f;
+        }
+        body.setMassProps(mass, inertia);
+    }
+    body.updateInertiaTensor();
+}
+
+void applyFlags(BodyRecord& r, const btVector3& gravity) {
+    Rigidbody& rb = *r.rigidbody;
+    btRigidBody& body = *r.body;
+    int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (rb.isKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(flags);
+    body.setFlags(rb.useGravity ? (body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY) : (body.getFlags() | BT_DISABLE_WORLD_GRAVITY));
+    body.setGravity(rb.useGravity && !rb.isKinematic() ? gravity : btVector3(0, 0, 0));
+    body.setDamping(std::clamp(rb.drag, 0.0f, 1.0f), std::clamp(rb.angularDrag, 0.0f, 1.0f));
+    body.setFriction(rb.friction);
+    body.setRestitution(rb.restitution);
+    body.forceActivationState(DISABLE_DEACTIVATION);
+}
+
+}  // namespace
+
+void PhysicsWorld::rebuildShape(BodyRecord& r) {
+    btDiscreteDynamicsWorld& world = bullet_->world;
+    if (r.inBullet) world.removeRigidBody(r.body.get());
+    r.inBullet = false;
+    Rigidbody& rb = *r.rigidbody;
+    Pose frame = bodyPose(rb);
+    glm::quat inverseRotation = glm::inverse(frame.rotation);
+    auto compound = std::make_unique<btCompoundShape>();
+    for (ColliderRecord* c : r.solids) {
+        c->shape.reset(c->collider->createShape(worldScale(*c->object)));
+        Pose p = shapePose(*c->collider);
+        btTransform local(toBt(inverseRotation * p.rotation), toBt(inverseRotation * (p.position - frame.position)));
+        compound->addChildShape(local, c->shape.get());
+    }
+    r.body->setCollisionShape(r.solids.empty() ? static_cast<btCollisionShape*>(r.empty.get()) : compound.get());
+    r.compound = std::move(compound);  // after the body lets go of the old one
+    applyFlags(r, world.getGravity());
+    applyMass(r);
+    btTransform t = toBt(frame);
+    r.body->setWorldTransform(t);
+    r.body->setInterpolationWorldTransform(t);
+    r.motion->setWorldTransform(t);
+    world.addRigidBody(r.body.get(), kSolidGroup, btBroadphaseProxy::AllFilter);
+    // Adding a body sets world gravity on it; a body without gravity keeps none.
+    applyFlags(r, world.getGravity());
+    r.inBullet = true;
+    r.shapeDirty = false;
+}
+
+void PhysicsWorld::kinematicChanged(Rigidbody& rb) {
+    BodyRecord* r = rb.record_;
+    if (!r) return;
+    btDiscreteDynamicsWorld& world = bullet_->world;
+    // Out of the world, switched, velocities zeroed, placed where the object is, and back in: switching
+    // in place lets the body jump a step and drift.
+    if (r->inBullet) world.removeRigidBody(r->body.get());
+    r->body->setLinearVelocity(btVector3(0, 0, 0));
+    r->body->setAngularVelocity(btVector3(0, 0, 0));
+    r->body->clearForces();
+    applyFlags(*r, world.getGravity());
+    applyMass(*r);
+    btTransform t = toBt(bodyPose(rb));
+    r->body->setWorldTransform(t);
+    r->body->setInterpolationWorldTransform(t);
+    r->body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    r->body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    r->motion->setWorldTransform(t);
+    Pose now = poseOf(rb.object());
+    r->lastPosition = now.position;
+    r->lastRotation = now.rotation;
+    if (r->inBullet) {
+        world.addRigidBody(r->body.get(), kSolidGroup, btBroadphaseProxy::AllFilter);
+        applyFlags(*r, world.getGravity());
+    }
+    // Body-attached triggers change what they may meet (kinematic traffic against the road): refilter.
+    for (auto& c : colliders_)
+        if (c->body == r && c->standalone) {
+            world.removeCollisionObject(c->standalone.get());
+            world.addCollisionObject(c->standalone.get(), c->trigger ? kTriggerGroup : kSolidGroup,
+                                     btBroadphaseProxy::AllFilter);
+        }
+}
+
+void PhysicsWorld::teleportBody(Rigidbody& rb, bool stop) {
+    BodyRecord* r = rb.record_;
+    if (!r) return;
+    btTransform t = toBt(bodyPose(rb));
+    r->body->setWorldTransform(t);
+    r->body->setInterpolationWorldTransform(t);
+    r->motion->setWorldTransform(t);
+    if (stop) {
+        r->body->setLinearVelocity(btVector3(0, 0, 0));
+        r->body->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    if (r->inBullet) bullet_->world.updateSingleAabb(r->body.get());
+    Pose now = poseOf(rb.object());
+    r->lastPosition = now.position;
+    r->lastRotation = now.rotation;
+}
+
+// ---- vehicles ----
+
+void PhysicsWorld::addVehicle(VehicleController& v) {
+    if (v.record_) return;
+    auto rec = std::make_unique<VehicleRecord>();
+    rec->controller = &v;
+    if (auto* rb = v.object().getComponent<Rigidbody>()) rec->body = rb->record_;
+    v.record_ = rec.get();
+    v.physics_ = this;
+    vehicles_.push_back(std::move(rec));
+}
+
+void PhysicsWorld::removeVehicle(VehicleController& v) {
+    VehicleRecord* rec = v.record_;
+    if (!rec) return;
+    dropVehicle(*rec);
+    v.record_ = nullptr;
+    v.physics_ = nullptr;
+    std::erase_if(vehicles_, [&](const auto& p) { return p.get() == rec; });
+}
+
+void PhysicsWorld::dropVehicle(VehicleRecord& v) {
+    if (v.vehicle && v.actionInWorld) bullet_->world.removeAction(v.vehicle.get());
+    v.actionInWorld = false;
+    v.vehicle.reset();
+    v.raycaster.reset();
+}
+
+void PhysicsWorld::makeVehicle(VehicleRecord& v) {
+    if (!v.body || !v.body->inBullet) return;
+    VehicleController& c = *v.controller;
+    Rigidbody& rb = *v.body->rigidbody;
+    btRigidBody& chassis = *v.body->body;
+    auto& tuning = v.tuning;
+    tuning.m_suspensionStiffness = c.suspensionStiffness;
+    // Damping scales with the stiffness: a little under critical, so the bus settles without bouncing.
+    float critical = 2.0f * std::sqrt(std::max(0.1f, c.suspensionStiffness));
+    tuning.m_suspensionCompression = 0.3f * critical;
+    tuning.m_suspensionDamping = 0.4f * critical;
+    tuning.m_maxSuspensionTravelCm = c.suspensionRestLength * 100.0f * 0.8f;
+    tuning.m_frictionSlip = 1.6f;
+    // Bullet's default (6000 N per wheel) cannot carry a 12 t bus.
+    tuning.m_maxSuspensionForce = std::max(200000.0f, rb.mass * 9.81f * 4.0f);
+    v.raycaster = std::make_unique<WheelRaycaster>(bullet_->world, &chassis);
+    v.vehicle = std::make_unique<btRaycastVehicle>(tuning, &chassis, v.raycaster.get());
+    v.vehicle->setCoordinateSystem(0, 1, 2);
+    const btVector3 down(0, -1, 0);
+    const btVector3 axle(-1, 0, 0);
+    glm::vec3 base = c.axleOffset - rb.centerOfMass;
+    float halfTrack = c.trackWidth * 0.5f;
+    float halfBase = c.wheelBase * 0.5f;
+    // Front left, front right, rear left, rear right; forwards is -Z.
+    const glm::vec3 offsets[4] = {{-halfTrack, 0, -halfBase}, {halfTrack, 0, -halfBase},
+                                  {-halfTrack, 0, halfBase}, {halfTrack, 0, halfBase}};
+    for (int i = 0; i < 4; ++i) {
+        btWheelInfo& w = v.vehicle->addWheel(toBt(base + offsets[i]), down, axle, c.suspensionRestLength,
+                                             c.wheelRadius, tuning, i < 2);
+        w.m_rollInfluence = c.rollInfluence;
+    }
+    v.vehicle->resetSuspension();
+    v.actionInWorld = false;
+}
+
+// ---- queries ----
+
+std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& from, const glm::vec3& to, bool hitTriggers) const {
+    btVector3 a = toBt(from), b = toBt(to);
+    btCollisionWorld::ClosestRayResultCallback callback(a, b);
+    if (!hitTriggers) callback.m_collisionFilterMask = btBroadphaseProxy::AllFilter & ~kTriggerGroup;
+    bullet_->world.rayTest(a, b, callback);
+    if (!callback.hasHit()) return std::nullopt;
+    RayHit hit;
+    const btCollisionObject* o = callback.m_collisionObject;
+    if (o->getUserIndex() == int(ProxyKind::Collider)) {
+        hit.object = static_cast<const ColliderRecord*>(o->getUserPointer())->object;
+    } else if (o->getUserIndex() == int(ProxyKind::Body)) {
+        hit.object = static_cast<const BodyRecord*>(o->getUserPointer())->object;
+    }
+    hit.point = toGlm(callback.m_hitPointWorld);
+    hit.normal = toGlm(callback.m_hitNormalWorld);
+    hit.distance = glm::length(hit.point - from);
+    return hit;
+}
+
+}  // namespace engine

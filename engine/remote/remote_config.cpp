@@ -1,0 +1,451 @@
+#include "engine/remote/remote_config.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+
+namespace engine::remote {
+
+// ---- values ----
+
+ConfigValue::Type ConfigValue::type() const {
+    switch (data_.index()) {
+        case 1: return Type::Bool;
+        case 2: return Type::Number;
+        case 3: return Type::Text;
+        default: return Type::None;
+    }
+}
+
+bool ConfigValue::booleanValue() const {
+    if (auto* b = std::get_if<bool>(&data_)) return *b;
+    if (auto* n = std::get_if<double>(&data_)) return *n != 0;
+    if (auto* s = std::get_if<std::string>(&data_)) return *s == "true" || *s == "1";
+    return false;
+}
+
+double ConfigValue::doubleValue() const {
+    if (auto* n = std::get_if<double>(&data_)) return *n;
+    if (auto* b = std::get_if<bool>(&data_)) return *b ? 1.0 : 0.0;
+    if (auto* s = std::get_if<std::string>(&data_)) {
+        try {
+            std::size_t used = 0;
+            double v = std::stod(*s, &used);
+            return used == s->size() ? v : 0.0;
+        } catch (const std::exception&) {
+            return 0.0;
+        }
+    }
+    return 0.0;
+}
+
+std::string ConfigValue::stringValue() const {
+    if (auto* s = std::get_if<std::string>(&data_)) return *s;
+    if (auto* b = std::get_if<bool>(&data_)) return *b ? "true" : "false";
+    if (auto* n = std::get_if<double>(&data_)) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.15g", *n);
+        return buf;
+    }
+    return {};
+}
+
+const char* fetchStatusName(FetchStatus status) {
+    switch (status) {
+        case FetchStatus::Success: return "Success";
+        case FetchStatus::Failure: return "Failure";
+        case FetchStatus::Pending: return "Pending";
+    }
+    return "?";
+}
+
+// ---- documents ----
+
+namespace {
+
+const char* jsonKind(const nlohmann::json& j) {
+    if (j.is_boolean()) return "a boolean";
+    if (j.is_number()) return "a number";
+    if (j.is_string()) return "a text";
+    if (j.is_array()) return "a list";
+    if (j.is_object()) return "an object";
+    return "null";
+}
+
+const char* typeWord(ConfigValue::Type t) {
+    switch (t) {
+        case ConfigValue::Type::Bool: return "a boolean";
+        case ConfigValue::Type::Number: return "a number";
+        case ConfigValue::Type::Text: return "a text";
+        case ConfigValue::Type::None: break;
+    }
+    return "a value";
+}
+
+}  // namespace
+
+ParseResult parseDocument(const std::string& text, const std::map<std::string, ConfigValue::Type>& expected) {
+    ParseResult out;
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        out.error = std::string("malformed JSON: ") + e.what();
+        return out;
+    }
+    if (!doc.is_object()) {
+        out.error = std::string("the document must be an object of key -> value, found ") + jsonKind(doc);
+        return out;
+    }
+    for (auto& [key, value] : doc.items()) {
+        ConfigValue v;
+        if (value.is_boolean())
+            v = ConfigValue(value.get<bool>());
+        else if (value.is_number())
+            v = ConfigValue(value.get<double>());
+        else if (value.is_string())
+            v = ConfigValue(value.get<std::string>());
+        else {
+            out.error = "key \"" + key + "\": expected a boolean, a number or a text, found " + jsonKind(value);
+            return out;
+        }
+        if (auto it = expected.find(key); it != expected.end() && it->second != ConfigValue::Type::None &&
+                                          it->second != v.type()) {
+            out.error = "key \"" + key + "\": expected " + typeWord(it->second) + ", found " + jsonKind(value);
+            return out;
+        }
+        out.values[key] = std::move(v);
+    }
+    return out;
+}
+
+// ---- the service ----
+
+RemoteConfigService::RemoteConfigService(Engine& engine) : engine_(engine), alive_(std::make_shared<bool>(true)) {
+    engine.addErrorListener([this, alive = std::weak_ptr<bool>(alive_)](const std::string& line) {
+        if (!alive.expired() && crashReporting_) reportFatal(line);
+    });
+    source_.kind = Source::Kind::File;
+    source_.file = engine.config().contentDir / "remote_config.json";
+    if (!engine.config().remoteConfigUrl.empty()) {
+        source_.kind = Source::Kind::Http;
+        source_.url = engine.config().remoteConfigUrl;
+    }
+}
+
+RemoteConfigService::~RemoteConfigService() {
+    alive_.reset();
+    reapWorkers(true);
+}
+
+void RemoteConfigService::post(std::function<void()> fn) {
+    engine_.post([alive = std::weak_ptr<bool>(alive_), generation = generation_, this, fn = std::move(fn)] {
+        if (alive.expired() || generation != generation_) return;
+        fn();
+    });
+}
+
+void RemoteConfigService::advance(double realDelta) {
+    now_ += realDelta;
+    std::vector<Timer> due;
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        if (it->due <= now_ + 1e-9) {
+            due.push_back(std::move(*it));
+            it = timers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& t : due) t.fire();
+    reapWorkers(false);
+}
+
+void RemoteConfigService::reset() {
+    ++generation_;
+    timers_.clear();
+    defaults_.clear();
+    fetched_.clear();
+    active_.clear();
+    hasFetched_ = false;
+    expected_.clear();
+    info_ = FetchInfo{};
+    lastSuccessAt_ = -1;
+    inFlight_ = 0;
+    fetchCount_ = 0;
+    crashReporting_ = false;
+}
+
+void RemoteConfigService::checkAndFixDependencies(std::function<void(int)> done) {
+    int status = dependencyStatus_;
+    post([done = std::move(done), status] {
+        if (done) done(status);
+    });
+}
+
+void RemoteConfigService::setDefaults(ConfigDocument defaults, std::function<void()> done) {
+    for (auto& [key, value] : defaults)
+        if (!expected_.count(key)) expected_[key] = value.type();
+    defaults_ = std::move(defaults);
+    post([done = std::move(done)] {
+        if (done) done();
+    });
+}
+
+void RemoteConfigService::expectTypes(std::map<std::string, ConfigValue::Type> types) {
+    for (auto& [key, type] : types) expected_[key] = type;
+}
+
+ConfigValue RemoteConfigService::value(const std::string& key) const {
+    if (auto it = active_.find(key); it != active_.end()) return it->second;
+    if (auto it = defaults_.find(key); it != defaults_.end()) return it->second;
+    return {};
+}
+
+void RemoteConfigService::activate(std::function<void(bool)> done) {
+    bool changed = false;
+    if (hasFetched_) {
+        changed = active_ != fetched_;
+        active_ = fetched_;
+        hasFetched_ = false;
+    }
+    post([done = std::move(done), changed] {
+        if (done) done(changed);
+    });
+}
+
+void RemoteConfigService::fetch(double cacheExpirySeconds, std::function<void(const FetchOperation&)> done) {
+    ++fetchCount_;
+    ++inFlight_;
+    info_.lastFetchStatus = FetchStatus::Pending;
+    std::uint64_t generation = generation_;
+    auto later = [this, generation, done](ParseResult result) {
+        timers_.push_back({now_ + limits_.localLatency, [this, generation, done, result = std::move(result)] {
+                               post([this, generation, done, result] { finishFetch(generation, result, done); });
+                           }});
+    };
+    ParseResult failure;
+    if (cacheExpirySeconds > 0 && lastSuccessAt_ >= 0 && now_ - lastSuccessAt_ < cacheExpirySeconds) {
+        // A recent success is reused: the values already fetched stand.
+        ParseResult cached;
+        cached.values = active_;
+        return later(std::move(cached));
+    }
+    if (!engine_.device().internetReachable()) {
+        failure.error = "the device has no internet connection";
+        return later(std::move(failure));
+    }
+    if (forcedFailure_) {
+        failure.error = "the server refused the request";
+        return later(std::move(failure));
+    }
+    if (source_.kind == Source::Kind::Http) return fetchHttp(done);
+    later(readLocal());
+}
+
+namespace {
+
+std::string seconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", s);
+    return buf;
+}
+
+// One GET of a remote document, with the service's timeout and body limit. Runs on a worker thread: it
+// touches nothing but its arguments.
+ParseResult httpFetch(const std::string& url, RemoteConfigService::Limits limits,
+                      const std::map<std::string, ConfigValue::Type>& expected) {
+    ParseResult out;
+    auto schemeEnd = url.find("://");
+    std::string scheme = schemeEnd == std::string::npos ? "" : url.substr(0, schemeEnd);
+    if (scheme != "http" && scheme != "https") {
+        out.error = "\"" + url + "\" is not an http or https address";
+        return out;
+    }
+    auto pathStart = url.find('/', schemeEnd + 3);
+    std::string base = url.substr(0, pathStart);
+    std::string path = pathStart == std::string::npos ? "/" : url.substr(pathStart);
+
+    httplib::Client client(base);
+    if (!client.is_valid()) {
+        out.error = "cannot use the address \"" + url + "\"";
+        return out;
+    }
+    auto whole = static_cast<time_t>(limits.timeoutSeconds);
+    auto micros = static_cast<time_t>((limits.timeoutSeconds - static_cast<double>(whole)) * 1e6);
+    client.set_connection_timeout(whole, micros);
+    client.set_read_timeout(whole, micros);
+    client.set_write_timeout(whole, micros);
+
+    std::string body;
+    bool oversize = false;
+    bool late = false;
+    auto started = std::chrono::steady_clock::now();
+    auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
+    auto result = client.Get(
+        path, httplib::Headers{{"Accept", "application/json"}},
+        [&](const httplib::Response& response) {
+            if (response.has_header("Content-Length")) {
+                try {
+                    if (std::stoull(response.get_header_value("Content-Length")) > limits.maxBodyBytes) {
+                        oversize = true;
+                        return false;
+                    }
+                } catch (const std::exception&) {
+                }
+            }
+            return true;
+        },
+        [&](const char* data, std::size_t length) {
+            if (body.size() + length > limits.maxBodyBytes) {
+                oversize = true;
+                return false;
+            }
+            // A server that trickles its answer still has to finish within the timeout.
+            if (elapsed() > limits.timeoutSeconds) {
+                late = true;
+                return false;
+            }
+            body.append(data, length);
+            return true;
+        });
+    if (oversize) {
+        out.error = "the answer is over the size limit of " + std::to_string(limits.maxBodyBytes) + " bytes";
+        return out;
+    }
+    if (late) {
+        out.error = "timed out after " + seconds(limits.timeoutSeconds) + " s";
+        return out;
+    }
+    if (!result) {
+        httplib::Error error = result.error();
+        if (error == httplib::Error::ConnectionTimeout ||
+            (error == httplib::Error::Read && elapsed() >= limits.timeoutSeconds * 0.9))
+            out.error = "timed out after " + seconds(limits.timeoutSeconds) + " s";
+        else if (error == httplib::Error::Connection)
+            out.error = "cannot reach the server at " + base + " (" + httplib::to_string(error) + ")";
+        else
+            out.error = "the request to " + base + " failed (" + httplib::to_string(error) + ")";
+        return out;
+    }
+    if (result->status < 200 || result->status >= 300) {
+        out.error = "HTTP error status " + std::to_string(result->status);
+        return out;
+    }
+    return parseDocument(body, expected);
+}
+
+}  // namespace
+
+ParseResult RemoteConfigService::readLocal() const {
+    ParseResult out;
+    if (source_.kind == Source::Kind::Values) {
+        for (auto& [key, value] : source_.values) {
+            if (auto it = expected_.find(key); it != expected_.end() && it->second != ConfigValue::Type::None &&
+                                               it->second != value.type()) {
+                out.error = "key \"" + key + "\": expected " + typeWord(it->second) + ", found " +
+                            typeWord(value.type());
+                return out;
+            }
+        }
+        out.values = source_.values;
+        return out;
+    }
+    std::ifstream in(source_.file, std::ios::binary);
+    if (!in) {
+        out.error = "cannot read " + source_.file.string();
+        return out;
+    }
+    std::string text;
+    char chunk[4096];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > limits_.maxBodyBytes) {
+            out.error = source_.file.string() + " is over the size limit of " +
+                        std::to_string(limits_.maxBodyBytes) + " bytes";
+            return out;
+        }
+    }
+    if (in.bad()) {
+        out.error = "cannot read " + source_.file.string();
+        return out;
+    }
+    out = parseDocument(text, expected_);
+    if (!out.ok()) out.error = source_.file.string() + ": " + out.error;
+    return out;
+}
+
+void RemoteConfigService::fetchHttp(std::function<void(const FetchOperation&)> done) {
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    std::uint64_t generation = generation_;
+    std::thread worker([this, url = source_.url, limits = limits_, expected = expected_, generation, done,
+                        finished, alive = std::weak_ptr<bool>(alive_)] {
+        ParseResult result = httpFetch(url, limits, expected);
+        // The answer goes back to the main thread; the service reads it at step 1 of a frame.
+        engine_.post([this, alive, generation, done, result = std::move(result)] {
+            if (alive.expired()) return;
+            finishFetch(generation, result, done);
+        });
+        finished->store(true);
+    });
+    workers_.push_back({std::move(worker), finished});
+}
+
+void RemoteConfigService::reapWorkers(bool all) {
+    for (auto it = workers_.begin(); it != workers_.end();) {
+        if (all || it->finished->load()) {
+            if (it->thread.joinable()) it->thread.join();
+            it = workers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::filesystem::path RemoteConfigService::crashReportFile() const {
+    return engine_.prefs().file().parent_path() / "crash_reports.log";
+}
+
+void RemoteConfigService::reportFatal(const std::string& what) {
+    std::ofstream out(crashReportFile(), std::ios::app);
+    if (!out) return;
+    LocalDateTime t = engine_.clock().nowLocal();
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d frame %llu", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second, static_cast<unsigned long long>(engine_.time().frameCount()));
+    out << "fatal " << stamp << ": " << what << "\n";
+}
+
+void RemoteConfigService::finishFetch(std::uint64_t generation, ParseResult result,
+                                      std::function<void(const FetchOperation&)> done) {
+    if (generation != generation_) return;
+    if (inFlight_ > 0) --inFlight_;
+    FetchOperation op;
+    if (result.ok()) {
+        fetched_ = std::move(result.values);
+        hasFetched_ = true;
+        lastSuccessAt_ = now_;
+        LocalDateTime t = engine_.clock().nowLocal();
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                      t.second);
+        info_.fetchTime = buf;
+        info_.lastFetchStatus = FetchStatus::Success;
+        info_.failureReason.clear();
+        op.succeeded = true;
+    } else {
+        info_.lastFetchStatus = FetchStatus::Failure;
+        info_.failureReason = result.error;
+        engine_.log().error("remote configuration: the fetch failed: " + result.error);
+        op.error = result.error;
+    }
+    if (done) done(op);
+}
+
+}  // namespace engine::remote

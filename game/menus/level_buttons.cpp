@@ -1,0 +1,26 @@
+#include "game/menus/level_buttons.h"
+
+#include "engine/core/engine.h"
+#include "engine/ui/ui.h"
+
+namespace game {
+
+void unlockLevelButtons(engine::Engine& engine, const std::vector<engine::Ref<engine::SceneObject>>& buttons,
+                        const std::string& prefix, const std::string& owner) {
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (engine.prefs().getInt(prefix + std::to_string(i)) != 1) continue;
+        engine::SceneObject* entry = buttons[i].get();
+        auto* button = entry ? entry->getComponent<engine::Button>() : nullptr;
+        engine::SceneObject* lock = entry ? entry->child(0) : nullptr;
+        if (!button || !lock) {
+            engine.log().error(owner + ": level button " + std::to_string(i) +
+                               (entry ? " (" + entry->name() + ") needs a Button and a lock picture as first child"
+                                      : " is not set"));
+            continue;
+        }
+        button->interactable = true;
+        lock->setActive(false);
+    }
+}
+
+}  // namespace game
