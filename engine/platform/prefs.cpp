@@ -212,14 +212,15 @@ void PreferenceStore::openDatabase() {
                 problem = std::string("a leftover ") + suffix + " file without its database";
         }
     }
-    if (!problem && pathExists(file_)) problem = inspectExisting();
-    if (!problem) problem = createOrOpenForWriting();
+    bool usable = !sizeEc && mainSize > 0;
+    if (!problem && usable) problem = inspectExisting();
+    if (!problem) problem = usable ? createOrOpenForWriting() : createFresh();
     if (!problem) return;
 
     closeDatabase();
     entries_.clear();
     moveAside(*problem);
-    if (auto again = createOrOpenForWriting()) {
+    if (auto again = createFresh()) {
         throw std::runtime_error("cannot create a fresh preference store " + file_.string() + ": " + *again);
     }
 }
@@ -284,6 +285,31 @@ std::optional<std::string> PreferenceStore::inspectExisting() {
     if (auto problem = loadAll()) return problem;
     closeDatabase();
     return std::nullopt;
+}
+
+// A new store is built beside its final name and moved into place only when it is complete, so a kill
+// while creating it leaves nothing that the next start could mistake for a damaged store.
+std::optional<std::string> PreferenceStore::createFresh() {
+    fs::path target = file_;
+    fs::path staging = withSuffix(file_, ".new");
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(withSuffix(staging, suffix), ec);
+    file_ = staging;
+    std::optional<std::string> problem;
+    try {
+        problem = createOrOpenForWriting();
+    } catch (...) {
+        closeDatabase();
+        file_ = target;
+        throw;
+    }
+    closeDatabase();
+    file_ = target;
+    if (problem) return problem;
+    fs::rename(staging, target, ec);
+    if (ec) throw std::runtime_error("cannot put the new preference store in place at " + target.string() + ": " +
+                                     ec.message());
+    return createOrOpenForWriting();
 }
 
 std::optional<std::string> PreferenceStore::createOrOpenForWriting() {

@@ -58,6 +58,7 @@ private:
     void openDatabase();
     std::optional<std::string> inspectExisting();
     std::optional<std::string> createOrOpenForWriting();
+    std::optional<std::string> createFresh();
     std::optional<std::string> loadAll();
     void moveAside(const std::string& reason);
     void closeDatabase();

@@ -41,7 +41,10 @@ private:
     void FetchComplete(const engine::remote::FetchOperation& fetch);
     void valuesArrived();
     void intialzeAds();
-    // At most one configuration step and one fetch are under way at a time.
+    void show(bool shown);
+    // At most one configuration step and one fetch are under way at a time: a reconnection check that
+    // comes while the dependency check or a configuration step is still waiting does nothing.
+    bool checkingDependencies_ = false;
     bool configuring_ = false;
 };
 
