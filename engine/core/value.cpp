@@ -24,6 +24,13 @@ std::string number(double n) {
     std::snprintf(buf, sizeof buf, "%.6g", n);
     return buf;
 }
+// Built by appending: g++ 12 warns falsely (-Wrestrict) about literal + string + literal.
+std::string quoted(char open, const std::string& text, char close) {
+    std::string out(1, open);
+    out += text;
+    out += close;
+    return out;
+}
 }  // namespace
 
 const std::string& Value::asString() const { return isString() ? std::get<std::string>(data_) : kEmpty; }
@@ -39,7 +46,7 @@ std::string Value::describe() const {
     if (isNull()) return "null";
     if (isBool()) return asBool() ? "true" : "false";
     if (isNumber()) return number(asNumber());
-    if (isString()) return "\"" + asString() + "\"";
+    if (isString()) return quoted('"', asString(), '"');
     if (isList()) {
         std::string out = "[";
         for (std::size_t i = 0; i < asList().size(); ++i) out += (i ? ", " : "") + asList()[i].describe();
@@ -56,8 +63,8 @@ std::string Value::describe() const {
     }
     Object* t = target();
     if (!t) return "null";
-    if (auto* o = dynamic_cast<SceneObject*>(t)) return "<" + o->path() + ">";
-    if (auto* a = dynamic_cast<Asset*>(t)) return "<" + a->name() + ">";
+    if (auto* o = dynamic_cast<SceneObject*>(t)) return quoted('<', o->path(), '>');
+    if (auto* a = dynamic_cast<Asset*>(t)) return quoted('<', a->name(), '>');
     return "<object>";
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/reflection.h"
@@ -34,6 +35,8 @@ public:
 
     // The shape in the object's own axes, scaled by `scale` (the object's world scale).
     virtual btCollisionShape* createShape(const glm::vec3& scale) const = 0;
+    // The numbers the shape is made from; a change (a script resizing a collider) rebuilds it.
+    virtual glm::vec4 shapeParameters() const = 0;
 
     void onEnable() override;
     void onDisable() override;
@@ -52,6 +55,7 @@ class BoxCollider : public Collider {
 public:
     glm::vec3 size{1.0f};  // full extents
     btCollisionShape* createShape(const glm::vec3& scale) const override;
+    glm::vec4 shapeParameters() const override { return glm::vec4(size, 0.0f); }
     static void reflect(TypeBuilder<BoxCollider>& t);
 };
 
@@ -61,6 +65,7 @@ public:
     float radius = 0.5f;
     float height = 1.0f;
     btCollisionShape* createShape(const glm::vec3& scale) const override;
+    glm::vec4 shapeParameters() const override { return glm::vec4(radius, height, 0.0f, 0.0f); }
     static void reflect(TypeBuilder<CylinderCollider>& t);
 };
 
@@ -68,6 +73,7 @@ class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
     btCollisionShape* createShape(const glm::vec3& scale) const override;
+    glm::vec4 shapeParameters() const override { return glm::vec4(radius, 0.0f, 0.0f, 0.0f); }
     static void reflect(TypeBuilder<SphereCollider>& t);
 };
 

@@ -39,6 +39,14 @@ struct ColliderRecord {
     glm::vec3 lastPosition{0.0f};
     glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool placed = false;
+    // What the Bullet shape was made from: a difference rebuilds it before the next step.
+    struct Shape {
+        glm::vec4 parameters{0.0f};
+        glm::vec3 center{0.0f};
+        glm::vec3 scale{1.0f};
+        bool trigger = false;
+        bool operator==(const Shape&) const = default;
+    } made;
 };
 
 struct BodyRecord {
@@ -55,6 +63,13 @@ struct BodyRecord {
     glm::vec3 lastPosition{0.0f};
     glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 pendingForce{0.0f};
+    // The Rigidbody's settings the Bullet body was made with: a difference rebuilds it.
+    struct Settings {
+        float mass = 0, drag = 0, angularDrag = 0, friction = 0, restitution = 0;
+        glm::vec3 centerOfMass{0.0f};
+        bool useGravity = true;
+        bool operator==(const Settings&) const = default;
+    } made;
 };
 
 // Rays of the vehicle's wheels: solid colliders only, never the vehicle itself or a trigger.

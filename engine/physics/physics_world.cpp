@@ -58,6 +58,14 @@ Pose bodyPose(const Rigidbody& rb) {
     return p;
 }
 
+ColliderRecord::Shape shapeOf(const Collider& c) {
+    return {c.shapeParameters(), c.center, worldScale(c.object()), c.isTrigger};
+}
+
+BodyRecord::Settings settingsOf(const Rigidbody& rb) {
+    return {rb.mass, rb.drag, rb.angularDrag, rb.friction, rb.restitution, rb.centerOfMass, rb.useGravity};
+}
+
 // Which pairs of things may touch. Static scenery never meets static scenery; solid pairs need a
 // dynamic body (kinematic traffic does not collide with the road); a trigger needs a body on one side.
 struct Participant {
@@ -230,8 +238,14 @@ void PhysicsWorld::step() {
 
 void PhysicsWorld::beforeStep() {
     auto& world = bullet_->world;
+    // Scripts may resize colliders or change a body's mass after adding them.
+    for (auto& c : colliders_)
+        if (!(shapeOf(*c->collider) == c->made)) {
+            detachCollider(*c);
+            attachCollider(*c);
+        }
     for (auto& b : bodies_)
-        if (b->shapeDirty) rebuildShape(*b);
+        if (b->shapeDirty || !(settingsOf(*b->rigidbody) == b->made)) rebuildShape(*b);
 
     for (auto& b : bodies_) {
         Rigidbody& rb = *b->rigidbody;
@@ -456,6 +470,8 @@ void PhysicsWorld::removeCollider(Collider& c, bool endContacts) {
 void PhysicsWorld::attachCollider(ColliderRecord& rec) {
     Collider& c = *rec.collider;
     rec.body = nullptr;
+    rec.trigger = c.isTrigger;
+    rec.made = shapeOf(c);
     for (SceneObject* o = rec.object; o; o = o->parent()) {
         if (auto* rb = o->getComponent<Rigidbody>(); rb && rb->record_) {
             rec.body = rb->record_;
@@ -467,7 +483,7 @@ void PhysicsWorld::attachCollider(ColliderRecord& rec) {
         rec.body->shapeDirty = true;
         return;
     }
-    rec.shape.reset(c.createShape(worldScale(*rec.object)));
+    rec.shape.reset(c.createShape(rec.made.scale));
     auto obj = std::make_unique<btCollisionObject>();
     obj->setCollisionShape(rec.shape.get());
     obj->setUserPointer(&rec);
@@ -624,7 +640,8 @@ void PhysicsWorld::rebuildShape(BodyRecord& r) {
     glm::quat inverseRotation = glm::inverse(frame.rotation);
     auto compound = std::make_unique<btCompoundShape>();
     for (ColliderRecord* c : r.solids) {
-        c->shape.reset(c->collider->createShape(worldScale(*c->object)));
+        c->made = shapeOf(*c->collider);
+        c->shape.reset(c->collider->createShape(c->made.scale));
         Pose p = shapePose(*c->collider);
         btTransform local(toBt(inverseRotation * p.rotation), toBt(inverseRotation * (p.position - frame.position)));
         compound->addChildShape(local, c->shape.get());
@@ -642,6 +659,7 @@ void PhysicsWorld::rebuildShape(BodyRecord& r) {
     applyFlags(r, world.getGravity());
     r.inBullet = true;
     r.shapeDirty = false;
+    r.made = settingsOf(rb);
 }
 
 void PhysicsWorld::kinematicChanged(Rigidbody& rb) {

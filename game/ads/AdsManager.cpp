@@ -1,5 +1,6 @@
 #include "game/ads/AdsManager.h"
 
+#include "engine/core/engine.h"
 #include "game/ads/AdmobAdManager.h"
 #include "game/ads/remoteConfig.h"
 
@@ -10,9 +11,10 @@ engine::Ref<AdsManager> AdsManager::instance;
 namespace {
 
 // Every facade call goes to the ad manager of the moment; without one it does nothing.
+// An error inside the ad manager is logged there and never reaches the calling script's sequence.
 template <class F>
 void withManager(F&& f) {
-    if (auto* ads = AdmobAdManager::instance.get()) f(*ads);
+    if (auto* ads = AdmobAdManager::instance.get()) ads->engine().guarded(*ads, "advert request", [&] { f(*ads); });
 }
 
 }  // namespace

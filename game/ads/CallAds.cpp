@@ -11,9 +11,10 @@ engine::Ref<CallAds> CallAds::instance;
 
 namespace {
 
+// An error inside the ad manager is logged there and never reaches the calling script's sequence.
 template <class F>
 void withManager(F&& f) {
-    if (auto* ads = AdmobAdManager::instance.get()) f(*ads);
+    if (auto* ads = AdmobAdManager::instance.get()) ads->engine().guarded(*ads, "advert request", [&] { f(*ads); });
 }
 
 }  // namespace

@@ -12,31 +12,33 @@ namespace game {
 namespace {
 
 struct LinkTable {
-    std::filesystem::path file = std::filesystem::path(BUSLINE_CONTENT_DIR) / "links.json";
-    bool loaded = false;
-    std::string loadProblem;  // why the file gave no table
+    std::string loadProblem;  // why (part of) the file gave no addresses
     std::map<std::string, std::string, std::less<>> addresses;
-    std::string lastProblem;
 };
 
-LinkTable& table() {
-    static LinkTable t;
+std::map<std::filesystem::path, LinkTable>& tables() {
+    static std::map<std::filesystem::path, LinkTable> t;
     return t;
 }
 
-void load(LinkTable& t) {
-    t.loaded = true;
-    t.addresses.clear();
-    t.loadProblem.clear();
-    std::ifstream in(t.file);
+std::string& lastProblem() {
+    static std::string p;
+    return p;
+}
+
+std::filesystem::path gameLinksFile() { return std::filesystem::path(BUSLINE_CONTENT_DIR) / "links.json"; }
+
+LinkTable read(const std::filesystem::path& file) {
+    LinkTable t;
+    std::ifstream in(file);
     if (!in) {
-        t.loadProblem = t.file.string() + ": cannot be read";
-        return;
+        t.loadProblem = file.string() + ": cannot be read";
+        return t;
     }
     nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        t.loadProblem = t.file.string() + ": not a JSON object of link names and addresses";
-        return;
+        t.loadProblem = file.string() + ": not a JSON object of link names and addresses";
+        return t;
     }
     std::string bad;
     for (const auto& [name, value] : doc.items()) {
@@ -46,33 +48,38 @@ void load(LinkTable& t) {
             bad += (bad.empty() ? "" : ", ") + name;
     }
     // The good entries stay usable; the bad ones are reported when they are asked for.
-    if (!bad.empty()) t.loadProblem = t.file.string() + ": entries that are not texts: " + bad;
+    if (!bad.empty()) t.loadProblem = file.string() + ": entries that are not texts: " + bad;
+    return t;
+}
+
+std::string lookup(const std::filesystem::path& file, std::string_view name) {
+    auto it = tables().find(file);
+    if (it == tables().end()) it = tables().emplace(file, read(file)).first;
+    const LinkTable& t = it->second;
+    if (auto a = t.addresses.find(name); a != t.addresses.end() && !a->second.empty()) {
+        lastProblem().clear();
+        return a->second;
+    }
+    lastProblem() = !t.loadProblem.empty() ? t.loadProblem + " (looking for \"" + std::string(name) + "\")"
+                                           : file.string() + ": no address for \"" + std::string(name) + "\"";
+    return {};
 }
 
 }  // namespace
 
-std::string link(std::string_view name) {
-    LinkTable& t = table();
-    if (!t.loaded) load(t);
-    if (auto it = t.addresses.find(name); it != t.addresses.end() && !it->second.empty()) {
-        t.lastProblem.clear();
-        return it->second;
-    }
-    t.lastProblem = !t.loadProblem.empty() ? t.loadProblem + " (looking for \"" + std::string(name) + "\")"
-                                           : t.file.string() + ": no address for \"" + std::string(name) + "\"";
-    return {};
+std::string link(std::string_view name) { return lookup(gameLinksFile(), name); }
+
+std::string link(const engine::Engine& engine, std::string_view name) {
+    std::filesystem::path own = engine.config().contentDir / "links.json";
+    return lookup(std::filesystem::exists(own) ? own : gameLinksFile(), name);
 }
 
-std::string linksProblem() { return table().lastProblem; }
+std::string linksProblem() { return lastProblem(); }
 
-void useLinksFile(std::filesystem::path file) {
-    LinkTable& t = table();
-    t.file = std::move(file);
-    t.loaded = false;
-}
+void reloadLinks() { tables().clear(); }
 
 bool openLink(engine::Engine& engine, std::string_view name) {
-    std::string address = link(name);
+    std::string address = link(engine, name);
     if (address.empty()) {
         engine.log().error("link " + std::string(name) + ": " + linksProblem());
         return false;

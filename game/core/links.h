@@ -1,9 +1,11 @@
 // The web addresses the game opens in the browser (its own store page, the maker's developer page,
-// another of the maker's games, the privacy policy). They are content, kept in content/links.json:
+// another of the maker's games, the privacy policy). They are content, kept in links.json at the top of
+// the content folder:
 //
 //     { "privacy": "https://busline.example.com/privacy", "store": "https://...?id=...", ... }
 //
-// The file is read once, the first time an address is asked for.
+// Each file is read once, the first time an address is asked for. Names in use: "privacy", "store",
+// "developer", "othergame".
 #pragma once
 
 #include <filesystem>
@@ -16,9 +18,13 @@ class Engine;
 
 namespace game {
 
-// The address stored under `name` in the game's links file; empty when the file or the name is missing
-// (linksProblem() then says why).
+// The address stored under `name` in the game's own content/links.json; empty when the file or the name
+// is missing (linksProblem() then says why).
 std::string link(std::string_view name);
+
+// The same from the links.json of the engine's content folder, or of the game's own content when that
+// folder has none (test content folders).
+std::string link(const engine::Engine& engine, std::string_view name);
 
 // Opens the address stored under `name` through the device's browser opener. A missing address is
 // logged at error level, naming the link and the file, and nothing is opened.
@@ -27,8 +33,7 @@ bool openLink(engine::Engine& engine, std::string_view name);
 // Why the last lookup found nothing ("" when it found its address).
 std::string linksProblem();
 
-// Reads the links from another file from now on (tests, other content folders). The next lookup
-// reads it.
-void useLinksFile(std::filesystem::path file);
+// Forgets every file read so far, so that the next lookup reads them again.
+void reloadLinks();
 
 }  // namespace game

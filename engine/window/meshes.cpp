@@ -1,0 +1,117 @@
+#include "engine/window/meshes.h"
+
+#include <cmath>
+
+namespace engine::window {
+
+namespace {
+
+constexpr float kTau = 6.28318530718f;
+
+// A quad from four corners given counter-clockwise from outside, bottom-left first.
+void quad(MeshData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal) {
+    auto base = static_cast<std::uint32_t>(m.vertices.size());
+    m.vertices.push_back({a, normal, {0, 0}});
+    m.vertices.push_back({b, normal, {1, 0}});
+    m.vertices.push_back({c, normal, {1, 1}});
+    m.vertices.push_back({d, normal, {0, 1}});
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+}
+
+}  // namespace
+
+MeshData makeBox() {
+    MeshData m;
+    const float h = 0.5f;
+    quad(m, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}, {0, 0, 1});        // back (+Z)
+    quad(m, {h, -h, -h}, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {0, 0, -1});   // front (-Z)
+    quad(m, {h, -h, h}, {h, -h, -h}, {h, h, -h}, {h, h, h}, {1, 0, 0});        // right
+    quad(m, {-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-1, 0, 0});   // left
+    quad(m, {-h, h, h}, {h, h, h}, {h, h, -h}, {-h, h, -h}, {0, 1, 0});        // top
+    quad(m, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}, {0, -1, 0});   // bottom
+    return m;
+}
+
+MeshData makePlane() {
+    MeshData m;
+    const float h = 0.5f;
+    quad(m, {-h, 0, h}, {h, 0, h}, {h, 0, -h}, {-h, 0, -h}, {0, 1, 0});
+    return m;
+}
+
+MeshData makeCylinder(int segments) {
+    MeshData m;
+    const float r = 0.5f, h = 0.5f;
+    // Side: a ring of vertex pairs, the seam duplicated so that u runs 0..1.
+    for (int i = 0; i <= segments; ++i) {
+        float u = static_cast<float>(i) / segments;
+        float a = u * kTau;
+        glm::vec3 n{std::cos(a), 0, -std::sin(a)};
+        m.vertices.push_back({{n.x * r, -h, n.z * r}, n, {u, 0}});
+        m.vertices.push_back({{n.x * r, h, n.z * r}, n, {u, 1}});
+    }
+    for (int i = 0; i < segments; ++i) {
+        auto b = static_cast<std::uint32_t>(i * 2);
+        for (std::uint32_t k : {0u, 2u, 3u, 0u, 3u, 1u}) m.indices.push_back(b + k);
+    }
+    // Caps: fans around a centre vertex.
+    for (int side = 0; side < 2; ++side) {
+        float y = side == 0 ? h : -h;
+        glm::vec3 n{0, side == 0 ? 1.0f : -1.0f, 0};
+        auto centre = static_cast<std::uint32_t>(m.vertices.size());
+        m.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
+        for (int i = 0; i <= segments; ++i) {
+            float a = static_cast<float>(i) / segments * kTau;
+            float x = std::cos(a), z = -std::sin(a);
+            m.vertices.push_back({{x * r, y, z * r}, n, {0.5f + x * 0.5f, 0.5f - z * 0.5f}});
+        }
+        for (int i = 0; i < segments; ++i) {
+            auto a = centre + 1 + static_cast<std::uint32_t>(i);
+            if (side == 0) {
+                m.indices.insert(m.indices.end(), {centre, a, a + 1});
+            } else {
+                m.indices.insert(m.indices.end(), {centre, a + 1, a});
+            }
+        }
+    }
+    return m;
+}
+
+MeshData makeSphere(int rings, int segments) {
+    MeshData m;
+    for (int j = 0; j <= rings; ++j) {
+        float v = static_cast<float>(j) / rings;
+        float polar = v * kTau * 0.5f;  // 0 at the bottom
+        float y = -std::cos(polar), ring = std::sin(polar);
+        for (int i = 0; i <= segments; ++i) {
+            float u = static_cast<float>(i) / segments;
+            float a = u * kTau;
+            glm::vec3 n{std::cos(a) * ring, y, -std::sin(a) * ring};
+            m.vertices.push_back({n * 0.5f, n, {u, v}});
+        }
+    }
+    auto row = static_cast<std::uint32_t>(segments + 1);
+    for (int j = 0; j < rings; ++j)
+        for (int i = 0; i < segments; ++i) {
+            std::uint32_t a = j * row + i, b = a + row;
+            m.indices.insert(m.indices.end(), {a, a + 1, b + 1, a, b + 1, b});
+        }
+    return m;
+}
+
+MeshData makeShape(MeshRenderer::Shape shape) {
+    switch (shape) {
+        case MeshRenderer::Shape::Box: return makeBox();
+        case MeshRenderer::Shape::Cylinder: return makeCylinder();
+        case MeshRenderer::Shape::Plane: return makePlane();
+        case MeshRenderer::Shape::Sphere: return makeSphere();
+    }
+    return makeBox();
+}
+
+glm::vec3 shapeScale(MeshRenderer::Shape shape, const glm::vec3& size) {
+    if (shape == MeshRenderer::Shape::Plane) return {size.x, 1.0f, size.z};
+    return size;
+}
+
+}  // namespace engine::window
