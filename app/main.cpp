@@ -1,6 +1,8 @@
 // busline: the game in a window, or headless with an automation scenario or the built-in demo.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -131,6 +133,13 @@ int runWindow(const Args& a) {
         config.headless = false;
         engine::Engine engine(config);
         engine.device().setLaunchBrowser(true);
+        // A player has no terminal to read: the log also goes to a file in the data folder.
+        auto logFile = std::make_shared<std::ofstream>(engine.prefs().file().parent_path() / "busline.log",
+                                                       std::ios::app);
+        engine.log().addSink([logFile](const engine::Log::Line& line) {
+            *logFile << engine::Log::format(line) << '\n';
+            logFile->flush();
+        });
         engine.launch();
         engine::window::Options options;
         options.screenshotFile = a.screenshot;
