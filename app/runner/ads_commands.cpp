@@ -1,7 +1,205 @@
+// The runner's commands for the simulated advertising network, the remote configuration server, the
+// network, the app's foreground state and the device; and the advert expectations. Every setting made
+// here belongs to the runner's machine, so it stays across `launch`.
+#include <fstream>
+#include <sstream>
+
 #include "app/runner/runner.h"
+#include "engine/ads/ad_network.h"
+#include "engine/remote/remote_config.h"
+#include "game/ads/AdmobAdManager.h"
 
 namespace runner {
 
-void installAdsCommands(Runner& /*runner*/) {}
+namespace {
+
+void needTokens(const Line& line, std::size_t count, const char* usage) {
+    if (line.tokens.size() < count) Runner::syntax(line, std::string("write: ") + usage);
+}
+
+bool onOff(const Line& line, const std::string& token, const char* on, const char* off) {
+    if (token == on) return true;
+    if (token == off) return false;
+    Runner::syntax(line, "\"" + token + "\": write " + on + " or " + off);
+}
+
+double seconds(const Line& line, const std::string& token) {
+    double s = Runner::toNumber(line, token);
+    if (s < 0) Runner::syntax(line, "\"" + token + "\": a time is 0 or more seconds");
+    return s;
+}
+
+engine::ads::AdNetwork& network(Runner& r) {
+    auto* n = r.engine().service<engine::ads::AdNetwork>();
+    if (!n) throw ScenarioError("this engine has no advertising network");
+    return *n;
+}
+
+engine::remote::RemoteConfigService& remote(Runner& r) {
+    auto* s = r.engine().service<engine::remote::RemoteConfigService>();
+    if (!s) throw ScenarioError("this engine has no remote configuration service");
+    return *s;
+}
+
+void adsCommand(Runner& r, const Line& line) {
+    const char* usage =
+        "ads init-delay S | latency S | fill on|off | show ok|fail | reward on|off | autoclose S | close";
+    needTokens(line, 2, usage);
+    auto& settings = network(r).settings();
+    const std::string& what = line.tokens[1];
+    if (what == "close") {
+        if (!network(r).closeShowing()) Runner::syntax(line, "no full-screen advert is on screen");
+        return;
+    }
+    needTokens(line, 3, usage);
+    const std::string& arg = line.tokens[2];
+    if (what == "init-delay")
+        settings.initDelay = seconds(line, arg);
+    else if (what == "latency")
+        settings.latency = seconds(line, arg);
+    else if (what == "fill")
+        settings.fill = onOff(line, arg, "on", "off");
+    else if (what == "show")
+        settings.showSucceeds = onOff(line, arg, "ok", "fail");
+    else if (what == "reward")
+        settings.grantReward = onOff(line, arg, "on", "off");
+    else if (what == "autoclose")
+        settings.autoClose = seconds(line, arg);
+    else
+        Runner::syntax(line, std::string("write: ") + usage);
+}
+
+// The simulated server starts from the game's embedded settings.
+engine::remote::ConfigDocument embeddedValues(Runner& r) {
+    std::ifstream in(r.engine().config().contentDir / "remote_config.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = engine::remote::parseDocument(text.str(), {});
+    return parsed.ok() ? parsed.values : engine::remote::ConfigDocument{};
+}
+
+engine::remote::RemoteConfigService::Source& simulatedServer(Runner& r) {
+    auto& source = remote(r).source();
+    if (source.kind != engine::remote::RemoteConfigService::Source::Kind::Values) {
+        source.values = embeddedValues(r);
+        source.kind = engine::remote::RemoteConfigService::Source::Kind::Values;
+    }
+    return source;
+}
+
+void remoteCommand(Runner& r, const Line& line) {
+    const char* usage = "remote set KEY VALUE | remote clear | remote fail on|off | remote unavailable N";
+    needTokens(line, 2, usage);
+    const std::string& what = line.tokens[1];
+    if (what == "set") {
+        needTokens(line, 4, usage);
+        engine::Value v = Runner::parseValue(line, 3, 4);
+        engine::remote::ConfigValue value;
+        if (v.isBool())
+            value = engine::remote::ConfigValue(v.asBool());
+        else if (v.isNumber())
+            value = engine::remote::ConfigValue(v.asNumber());
+        else if (line.quoted[3])
+            value = engine::remote::ConfigValue(v.asString());
+        else
+            Runner::syntax(line, "\"" + line.tokens[3] + "\": write true, false, a number or a quoted text");
+        simulatedServer(r).values[line.tokens[2]] = value;
+    } else if (what == "clear") {
+        simulatedServer(r).values.clear();
+    } else if (what == "fail") {
+        needTokens(line, 3, usage);
+        remote(r).setForcedFailure(onOff(line, line.tokens[2], "on", "off"));
+    } else if (what == "unavailable") {
+        needTokens(line, 3, usage);
+        remote(r).setDependencyStatus(Runner::toInt(line, line.tokens[2]));
+    } else {
+        Runner::syntax(line, std::string("write: ") + usage);
+    }
+}
+
+void netCommand(Runner& r, const Line& line) {
+    needTokens(line, 2, "net online|offline");
+    r.engine().device().setReachabilityOverride(onOff(line, line.tokens[1], "online", "offline"));
+}
+
+void appCommand(Runner& r, const Line& line) {
+    const char* usage = "app pause|resume|focus on|focus off|background|foreground";
+    needTokens(line, 2, usage);
+    auto& e = r.engine();
+    const std::string& what = line.tokens[1];
+    if (what == "pause") {
+        e.notifyPause(true);
+    } else if (what == "resume") {
+        e.notifyPause(false);
+    } else if (what == "focus") {
+        needTokens(line, 3, usage);
+        e.notifyFocus(onOff(line, line.tokens[2], "on", "off"));
+    } else if (what == "background") {
+        e.notifyFocus(false);
+        e.notifyPause(true);
+    } else if (what == "foreground") {
+        e.notifyPause(false);
+        e.notifyFocus(true);
+    } else {
+        Runner::syntax(line, std::string("write: ") + usage);
+    }
+}
+
+void deviceCommand(Runner& r, const Line& line) {
+    const char* usage = "device memory MB | version \"TEXT\"";
+    needTokens(line, 3, usage);
+    const std::string& what = line.tokens[1];
+    if (what == "memory") {
+        int mb = Runner::toInt(line, line.tokens[2]);
+        if (mb < 0) Runner::syntax(line, "memory is 0 MB or more");
+        r.engine().device().setSystemMemoryMB(mb);
+    } else if (what == "version") {
+        r.engine().device().setVersionText(line.tokens[2]);
+    } else {
+        Runner::syntax(line, std::string("write: ") + usage);
+    }
+}
+
+Check adExpectation(Runner& r, const Line& line, std::size_t at) {
+    needTokens(line, at + 2, "expect ad interstitial|appopen|rewarded|rewardedinterstitial showing|none");
+    const std::string& format = line.tokens[at];
+    if (format != "interstitial" && format != "appopen" && format != "rewarded" && format != "rewardedinterstitial")
+        Runner::syntax(line, "\"" + format + "\": write interstitial, appopen, rewarded or rewardedinterstitial");
+    bool wantShowing = onOff(line, line.tokens[at + 1], "showing", "none");
+    auto showing = network(r).showing();
+    bool isShowing = showing && format == engine::ads::formatName(showing->format);
+    std::string actual = showing ? std::string(engine::ads::formatName(showing->format)) + " showing" : "none showing";
+    return {isShowing == wantShowing, actual};
+}
+
+// Banners are addressed by the ad manager's slot index, as the game addresses them.
+Check bannerExpectation(Runner&, const Line& line, std::size_t at) {
+    needTokens(line, at + 2, "expect banner INDEX visible|hidden");
+    int index = Runner::toInt(line, line.tokens[at]);
+    bool wantVisible = onOff(line, line.tokens[at + 1], "visible", "hidden");
+    bool visible = false;
+    std::string actual = "hidden (no ad manager)";
+    if (auto* ads = game::AdmobAdManager::instance.get()) {
+        if (index >= 0 && index < static_cast<int>(ads->_bannerView.size()) && ads->_bannerView[index]) {
+            visible = ads->_bannerView[index]->visible();
+            actual = visible ? "visible" : "hidden";
+        } else {
+            actual = "hidden (the slot has no banner view)";
+        }
+    }
+    return {visible == wantVisible, actual};
+}
+
+}  // namespace
+
+void installAdsCommands(Runner& runner) {
+    runner.addCommand("ads", adsCommand);
+    runner.addCommand("remote", remoteCommand);
+    runner.addCommand("net", netCommand);
+    runner.addCommand("app", appCommand);
+    runner.addCommand("device", deviceCommand);
+    runner.addExpectation("ad", adExpectation);
+    runner.addExpectation("banner", bannerExpectation);
+}
 
 }  // namespace runner

@@ -21,7 +21,8 @@ struct DriveState {
 };
 
 void place(Runner& r, const Line& line) {
-    if (line.tokens.size() != 4 || line.tokens[2] != "at") Runner::syntax(line, "write: place TARGET at TARGET2");
+    if (line.tokens.size() != 4 || line.tokens[2] != "at")
+        Runner::syntax(line, "write: place TARGET at TARGET2");
     engine::SceneObject& what = r.object(line, line.tokens[1]);
     engine::SceneObject& where = r.object(line, line.tokens[3]);
     glm::vec3 position = where.transform().position();
@@ -84,8 +85,10 @@ void contact(Runner& r, const Line& line) {
     if (line.tokens.size() != 4 || (line.tokens[1] != "enter" && line.tokens[1] != "exit"))
         Runner::syntax(line, "write: contact enter|exit TARGET TAG");
     engine::SceneObject& target = r.object(line, line.tokens[2]);
-    auto kind = line.tokens[1] == "enter" ? engine::ContactKind::TriggerEnter : engine::ContactKind::TriggerExit;
-    withOther(r, line.tokens[3], [&](engine::SceneObject& other) { engine::deliverContact(r.engine(), target, other, kind); });
+    auto kind =
+        line.tokens[1] == "enter" ? engine::ContactKind::TriggerEnter : engine::ContactKind::TriggerExit;
+    withOther(r, line.tokens[3],
+              [&](engine::SceneObject& other) { engine::deliverContact(r.engine(), target, other, kind); });
 }
 
 void collide(Runner& r, const Line& line) {

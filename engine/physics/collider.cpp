@@ -13,7 +13,9 @@ namespace engine {
 namespace {
 // Bullet shapes keep a collision margin; very thin shapes (a road marking) keep a sliver of thickness.
 constexpr float kMinExtent = 0.01f;
-float atLeast(float v) { return std::max(v, kMinExtent); }
+float atLeast(float v) {
+    return std::max(v, kMinExtent);
+}
 }  // namespace
 
 Collider::~Collider() {
@@ -44,7 +46,9 @@ btCollisionShape* BoxCollider::createShape(const glm::vec3& scale) const {
     return new btBoxShape(btVector3(atLeast(half.x), atLeast(half.y), atLeast(half.z)));
 }
 
-void BoxCollider::reflect(TypeBuilder<BoxCollider>& t) { t.field("size", &BoxCollider::size); }
+void BoxCollider::reflect(TypeBuilder<BoxCollider>& t) {
+    t.field("size", &BoxCollider::size);
+}
 
 btCollisionShape* CylinderCollider::createShape(const glm::vec3& scale) const {
     float r = atLeast(radius * std::max(std::abs(scale.x), std::abs(scale.z)));
@@ -61,6 +65,8 @@ btCollisionShape* SphereCollider::createShape(const glm::vec3& scale) const {
     return new btSphereShape(atLeast(radius * std::max({s.x, s.y, s.z})));
 }
 
-void SphereCollider::reflect(TypeBuilder<SphereCollider>& t) { t.field("radius", &SphereCollider::radius); }
+void SphereCollider::reflect(TypeBuilder<SphereCollider>& t) {
+    t.field("radius", &SphereCollider::radius);
+}
 
 }  // namespace engine

@@ -136,7 +136,9 @@ glm::vec3 SplineMover::curve(int segment, float t) const {
                    (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
 }
 
-float SplineMover::length() const { return table_.empty() ? 0.0f : table_.back(); }
+float SplineMover::length() const {
+    return table_.empty() ? 0.0f : table_.back();
+}
 
 glm::vec3 SplineMover::pointAt(float d) const {
     if (samples_.empty()) return points_.empty() ? transform().position() : points_.front();
@@ -183,7 +185,8 @@ void SplineMover::onUpdate() {
     }
     glm::vec3 p = pointAt(distance_);
     glm::vec3 ahead = pointAt(distance_ + 0.5f);
-    if (orientToPath && !finished_) transform().setRotation(turnTowards(transform().rotation(), ahead - p, 360.0f));
+    if (orientToPath && !finished_)
+        transform().setRotation(turnTowards(transform().rotation(), ahead - p, 360.0f));
     transform().setPosition(p);
 }
 

@@ -16,11 +16,11 @@ namespace engine {
 class NavigationMover : public Component {
 public:
     std::vector<Ref<SceneObject>> waypoints;
-    float speed = 5.0f;          // metres per second
-    float turnSpeed = 180.0f;    // degrees per second towards the next waypoint
+    float speed = 5.0f;        // metres per second
+    float turnSpeed = 180.0f;  // degrees per second towards the next waypoint
     float arriveDistance = 0.3f;
-    bool loop = true;            // after the last waypoint, on to the first; otherwise stop there
-    bool waiting = false;        // while set the vehicle holds where it is
+    bool loop = true;      // after the last waypoint, on to the first; otherwise stop there
+    bool waiting = false;  // while set the vehicle holds where it is
 
     void setSpeed(float s) { speed = s; }
     int targetIndex() const { return target_; }

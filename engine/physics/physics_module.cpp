@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/contact_counter.h"
 #include "engine/physics/path_movers.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -34,6 +35,7 @@ void registerPhysicsTypes() {
     types().add<VehicleController>("VehicleController");
     types().add<NavigationMover>("NavigationMover");
     types().add<SplineMover>("SplineMover");
+    types().add<ContactCounter>("ContactCounter");
 }
 
 void installPhysics(Engine& engine) {

@@ -10,6 +10,7 @@
 #include "engine/core/script.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_internal.h"
+#include "engine/physics/ray_test.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle_controller.h"
 
@@ -30,14 +31,18 @@ struct Pose {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
-Pose poseOf(const SceneObject& o) { return {o.transform().position(), o.transform().rotation()}; }
+Pose poseOf(const SceneObject& o) {
+    return {o.transform().position(), o.transform().rotation()};
+}
 
 glm::vec3 worldScale(const SceneObject& o) {
     glm::mat4 m = o.transform().worldMatrix();
     return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
 }
 
-btTransform toBt(const Pose& p) { return btTransform(engine::toBt(p.rotation), engine::toBt(p.position)); }
+btTransform toBt(const Pose& p) {
+    return btTransform(engine::toBt(p.rotation), engine::toBt(p.position));
+}
 
 bool movedFrom(const Pose& now, const glm::vec3& lastPosition, const glm::quat& lastRotation) {
     if (glm::length(now.position - lastPosition) > kMovedDistance) return true;
@@ -102,9 +107,12 @@ public:
 
 const char* momentName(ContactKind kind) {
     switch (kind) {
-        case ContactKind::TriggerEnter: return "onTriggerEnter";
-        case ContactKind::TriggerExit: return "onTriggerExit";
-        case ContactKind::CollisionEnter: return "onCollisionEnter";
+        case ContactKind::TriggerEnter:
+            return "onTriggerEnter";
+        case ContactKind::TriggerExit:
+            return "onTriggerExit";
+        case ContactKind::CollisionEnter:
+            return "onCollisionEnter";
     }
     return "contact";
 }
@@ -119,33 +127,31 @@ void deliverContact(Engine& engine, SceneObject& receiver, SceneObject& other, C
         if (!script || !script->isActiveAndEnabled()) continue;
         engine.guarded(*script, momentName(kind), [&] {
             switch (kind) {
-                case ContactKind::TriggerEnter: script->onTriggerEnter(other); break;
-                case ContactKind::TriggerExit: script->onTriggerExit(other); break;
-                case ContactKind::CollisionEnter: script->onCollisionEnter(other); break;
+                case ContactKind::TriggerEnter:
+                    script->onTriggerEnter(other);
+                    break;
+                case ContactKind::TriggerExit:
+                    script->onTriggerExit(other);
+                    break;
+                case ContactKind::CollisionEnter:
+                    script->onCollisionEnter(other);
+                    break;
             }
         });
     }
 }
 
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
-    struct Callback : btCollisionWorld::ClosestRayResultCallback {
-        Callback(const btVector3& a, const btVector3& b, const btCollisionObject* self)
-            : ClosestRayResultCallback(a, b), self(self) {
-            m_collisionFilterMask = btBroadphaseProxy::AllFilter & ~kTriggerGroup;
-        }
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (o == self || !o->hasContactResponse()) return false;
-            return ClosestRayResultCallback::needsCollision(proxy);
-        }
-        const btCollisionObject* self;
-    } callback(from, to, self_);
-    world_.rayTest(from, to, callback);
-    if (!callback.hasHit()) return nullptr;
-    result.m_hitPointInWorld = callback.m_hitPointWorld;
-    result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
-    result.m_distFraction = callback.m_closestHitFraction;
-    return const_cast<btCollisionObject*>(callback.m_collisionObject);
+    RayTestHit hit;
+    auto solidOther = [this](const btCollisionObject& o) {
+        return &o != self_ && o.hasContactResponse() && o.getBroadphaseHandle() &&
+               (o.getBroadphaseHandle()->m_collisionFilterGroup & kTriggerGroup) == 0;
+    };
+    if (!rayTestExact(world_, from, to, solidOther, hit)) return nullptr;
+    result.m_hitPointInWorld = hit.point;
+    result.m_hitNormalInWorld = hit.normal.normalized();
+    result.m_distFraction = hit.fraction;
+    return const_cast<btCollisionObject*>(hit.object);
 }
 
 // ---- the two sides of a queued contact moment ----
@@ -189,7 +195,9 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-glm::vec3 PhysicsWorld::gravity() const { return toGlm(bullet_->world.getGravity()); }
+glm::vec3 PhysicsWorld::gravity() const {
+    return toGlm(bullet_->world.getGravity());
+}
 
 void PhysicsWorld::setGravity(const glm::vec3& g) {
     bullet_->world.setGravity(toBt(g));
@@ -203,6 +211,7 @@ void PhysicsWorld::onLaunch() {
     accumulator_ = 0;
     queue_.clear();
     pairs_.clear();
+    lastSolidEnd_.clear();
 }
 
 void PhysicsWorld::fixedUpdate(double gameDelta) {
@@ -312,24 +321,38 @@ void PhysicsWorld::afterStep() {
         b->lastPosition = tr.position();
         b->lastRotation = tr.rotation();
     }
-    for (auto& v : vehicles_) v->controller->afterStep(kStep);
+    for (auto& v : vehicles_)
+        v->controller->afterStep(kStep);
 
     std::map<PairKey, Pair> now;
     gatherContacts(now);
     for (auto& [key, pair] : now) {
         if (pairs_.count(key)) continue;
-        queueEvent(pair.trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter, key.a, key.b);
+        if (pair.trigger) {
+            queueEvent(ContactKind::TriggerEnter, key.a, key.b);
+            continue;
+        }
+        auto bump = lastSolidEnd_.find(key);
+        if (bump != lastSolidEnd_.end() && steps_ - bump->second <= kBumpSteps) continue;
+        queueEvent(ContactKind::CollisionEnter, key.a, key.b);
     }
     for (auto& [key, pair] : pairs_) {
-        if (now.count(key) || !pair.trigger) continue;
-        queueEvent(ContactKind::TriggerExit, key.a, key.b);
+        if (now.count(key)) continue;
+        if (pair.trigger) {
+            queueEvent(ContactKind::TriggerExit, key.a, key.b);
+        } else {
+            lastSolidEnd_[key] = steps_;
+        }
     }
     pairs_ = std::move(now);
+    // Old bumps are forgotten.
+    std::erase_if(lastSolidEnd_, [&](const auto& e) { return steps_ - e.second > kBumpSteps; });
 }
 
 void PhysicsWorld::gatherContacts(std::map<PairKey, Pair>& out) const {
     auto colliderOf = [](const btCollisionObject* o, int childIndex) -> const ColliderRecord* {
-        if (o->getUserIndex() == int(ProxyKind::Collider)) return static_cast<const ColliderRecord*>(o->getUserPointer());
+        if (o->getUserIndex() == int(ProxyKind::Collider))
+            return static_cast<const ColliderRecord*>(o->getUserPointer());
         if (o->getUserIndex() != int(ProxyKind::Body)) return nullptr;
         auto* b = static_cast<const BodyRecord*>(o->getUserPointer());
         if (b->solids.empty()) return nullptr;
@@ -421,15 +444,18 @@ void PhysicsWorld::dropDeadComponents() {
     std::vector<Collider*> deadColliders;
     for (auto& c : colliders_)
         if (!c->collider->isActiveAndEnabled()) deadColliders.push_back(c->collider);
-    for (Collider* c : deadColliders) removeCollider(*c);
+    for (Collider* c : deadColliders)
+        removeCollider(*c);
     std::vector<VehicleController*> deadVehicles;
     for (auto& v : vehicles_)
         if (!v->controller->isActiveAndEnabled()) deadVehicles.push_back(v->controller);
-    for (VehicleController* v : deadVehicles) removeVehicle(*v);
+    for (VehicleController* v : deadVehicles)
+        removeVehicle(*v);
     std::vector<Rigidbody*> deadBodies;
     for (auto& b : bodies_)
         if (!b->rigidbody->isActiveAndEnabled()) deadBodies.push_back(b->rigidbody);
-    for (Rigidbody* b : deadBodies) removeBody(*b);
+    for (Rigidbody* b : deadBodies)
+        removeBody(*b);
 }
 
 // ---- colliders ----
@@ -531,7 +557,8 @@ void PhysicsWorld::rehomeColliders(SceneObject& root) {
                 detachCollider(*c->record_);
                 attachCollider(*c->record_);
             }
-        for (auto& child : o.children()) visit(*child);
+        for (auto& child : o.children())
+            visit(*child);
     };
     visit(root);
 }
@@ -591,7 +618,8 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     }
     rec->solids.clear();
     rec->body->setCollisionShape(rec->empty.get());
-    for (ColliderRecord* c : moving) attachCollider(*c);
+    for (ColliderRecord* c : moving)
+        attachCollider(*c);
     std::erase_if(bodies_, [&](const auto& p) { return p.get() == rec; });
 }
 
@@ -621,7 +649,8 @@ void applyFlags(BodyRecord& r, const btVector3& gravity) {
     int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     if (rb.isKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
-    body.setFlags(rb.useGravity ? (body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY) : (body.getFlags() | BT_DISABLE_WORLD_GRAVITY));
+    body.setFlags(rb.useGravity ? (body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY)
+                                : (body.getFlags() | BT_DISABLE_WORLD_GRAVITY));
     body.setGravity(rb.useGravity && !rb.isKinematic() ? gravity : btVector3(0, 0, 0));
     body.setDamping(std::clamp(rb.drag, 0.0f, 1.0f), std::clamp(rb.angularDrag, 0.0f, 1.0f));
     body.setFriction(rb.friction);
@@ -643,10 +672,12 @@ void PhysicsWorld::rebuildShape(BodyRecord& r) {
         c->made = shapeOf(*c->collider);
         c->shape.reset(c->collider->createShape(c->made.scale));
         Pose p = shapePose(*c->collider);
-        btTransform local(toBt(inverseRotation * p.rotation), toBt(inverseRotation * (p.position - frame.position)));
+        btTransform local(toBt(inverseRotation * p.rotation),
+                          toBt(inverseRotation * (p.position - frame.position)));
         compound->addChildShape(local, c->shape.get());
     }
-    r.body->setCollisionShape(r.solids.empty() ? static_cast<btCollisionShape*>(r.empty.get()) : compound.get());
+    r.body->setCollisionShape(r.solids.empty() ? static_cast<btCollisionShape*>(r.empty.get())
+                                               : compound.get());
     r.compound = std::move(compound);  // after the body lets go of the old one
     applyFlags(r, world.getGravity());
     applyMass(r);
@@ -753,20 +784,22 @@ void PhysicsWorld::makeVehicle(VehicleRecord& v) {
     tuning.m_suspensionCompression = 0.3f * critical;
     tuning.m_suspensionDamping = 0.4f * critical;
     tuning.m_maxSuspensionTravelCm = c.suspensionRestLength * 100.0f * 0.8f;
-    tuning.m_frictionSlip = 1.6f;
+    tuning.m_frictionSlip = 1.2f;
     // Bullet's default (6000 N per wheel) cannot carry a 12 t bus.
     tuning.m_maxSuspensionForce = std::max(200000.0f, rb.mass * 9.81f * 4.0f);
     v.raycaster = std::make_unique<WheelRaycaster>(bullet_->world, &chassis);
     v.vehicle = std::make_unique<btRaycastVehicle>(tuning, &chassis, v.raycaster.get());
     v.vehicle->setCoordinateSystem(0, 1, 2);
     const btVector3 down(0, -1, 0);
-    const btVector3 axle(-1, 0, 0);
+    const btVector3 axle(1, 0, 0);
     glm::vec3 base = c.axleOffset - rb.centerOfMass;
     float halfTrack = c.trackWidth * 0.5f;
     float halfBase = c.wheelBase * 0.5f;
     // Front left, front right, rear left, rear right; forwards is -Z.
-    const glm::vec3 offsets[4] = {{-halfTrack, 0, -halfBase}, {halfTrack, 0, -halfBase},
-                                  {-halfTrack, 0, halfBase}, {halfTrack, 0, halfBase}};
+    const glm::vec3 offsets[4] = {{-halfTrack, 0, -halfBase},
+                                  {halfTrack, 0, -halfBase},
+                                  {-halfTrack, 0, halfBase},
+                                  {halfTrack, 0, halfBase}};
     for (int i = 0; i < 4; ++i) {
         btWheelInfo& w = v.vehicle->addWheel(toBt(base + offsets[i]), down, axle, c.suspensionRestLength,
                                              c.wheelRadius, tuning, i < 2);
@@ -778,21 +811,26 @@ void PhysicsWorld::makeVehicle(VehicleRecord& v) {
 
 // ---- queries ----
 
-std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& from, const glm::vec3& to, bool hitTriggers) const {
-    btVector3 a = toBt(from), b = toBt(to);
-    btCollisionWorld::ClosestRayResultCallback callback(a, b);
-    if (!hitTriggers) callback.m_collisionFilterMask = btBroadphaseProxy::AllFilter & ~kTriggerGroup;
-    bullet_->world.rayTest(a, b, callback);
-    if (!callback.hasHit()) return std::nullopt;
+std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& from, const glm::vec3& to,
+                                            bool hitTriggers) const {
+    RayTestHit found;
+    auto accept = [hitTriggers](const btCollisionObject& o) {
+        return hitTriggers || (o.getBroadphaseHandle() &&
+                               (o.getBroadphaseHandle()->m_collisionFilterGroup & kTriggerGroup) == 0);
+    };
+    if (!rayTestExact(bullet_->world, toBt(from), toBt(to), accept, found)) return std::nullopt;
     RayHit hit;
-    const btCollisionObject* o = callback.m_collisionObject;
+    const btCollisionObject* o = found.object;
     if (o->getUserIndex() == int(ProxyKind::Collider)) {
         hit.object = static_cast<const ColliderRecord*>(o->getUserPointer())->object;
     } else if (o->getUserIndex() == int(ProxyKind::Body)) {
-        hit.object = static_cast<const BodyRecord*>(o->getUserPointer())->object;
+        auto* body = static_cast<const BodyRecord*>(o->getUserPointer());
+        hit.object = found.childIndex >= 0 && found.childIndex < int(body->solids.size())
+                         ? body->solids[std::size_t(found.childIndex)]->object
+                         : body->object;
     }
-    hit.point = toGlm(callback.m_hitPointWorld);
-    hit.normal = toGlm(callback.m_hitNormalWorld);
+    hit.point = toGlm(found.point);
+    hit.normal = toGlm(found.normal);
     hit.distance = glm::length(hit.point - from);
     return hit;
 }

@@ -52,6 +52,9 @@ class PhysicsWorld : public System {
 public:
     static constexpr double kStep = 1.0 / 60.0;
     static constexpr int kMaxStepsPerFrame = 5;
+    // A solid contact that ends and begins again within this many steps (a second) is one bump (a bus rocking
+    // back off a bollard and settling against it): no second collision begun.
+    static constexpr std::uint64_t kBumpSteps = 60;
 
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
@@ -126,6 +129,7 @@ private:
     std::vector<std::unique_ptr<VehicleRecord>> vehicles_;
     std::unordered_map<std::uint64_t, ColliderRecord*> byId_;
     std::map<PairKey, Pair> pairs_;
+    std::map<PairKey, std::uint64_t> lastSolidEnd_;  // step at which a solid contact last ended
     std::vector<Event> queue_;
     double accumulator_ = 0;
     std::uint64_t steps_ = 0;

@@ -18,11 +18,11 @@ struct BodyRecord;
 
 class Rigidbody : public Component {
 public:
-    float mass = 1.0f;                   // kg
-    float drag = 0.0f;                   // linear damping, 0..1 per second
-    float angularDrag = 0.05f;           // angular damping, 0..1 per second
+    float mass = 1.0f;          // kg
+    float drag = 0.0f;          // linear damping, 0..1 per second
+    float angularDrag = 0.05f;  // angular damping, 0..1 per second
     bool useGravity = true;
-    glm::vec3 centerOfMass{0.0f};        // offset from the object's origin, in its own axes
+    glm::vec3 centerOfMass{0.0f};  // offset from the object's origin, in its own axes
     float friction = 0.6f;
     float restitution = 0.0f;
 

@@ -30,14 +30,19 @@ constexpr float kRollingResistance = 0.012f;  // of the weight
 constexpr float kEngineBraking = 0.02f;       // of the weight, engine running, foot off the gas
 constexpr float kDragArea = 2.6f;             // half air density x drag coefficient x frontal area
 constexpr float kGravity = 9.81f;
+constexpr float kMaxCorneringAcceleration = 0.4f * kGravity;
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
-// Full pull up to 90 % of the limit, fading to nothing at it.
+// Full pull up to 95 % of the limit, fading to nothing at it.
 float limiter(float kmh, float limit) {
     if (limit <= 0) return 0;
-    return clamp01((limit - kmh) / (limit * 0.1f));
+    return clamp01((limit - kmh) / (limit * 0.05f));
 }
 
 }  // namespace
@@ -66,9 +71,13 @@ void HoldButton::onDisable() {
     buttonWasDown_ = false;
 }
 
-void HoldButton::reflect(TypeBuilder<HoldButton>& t) { t.field("pressed", &HoldButton::pressed); }
+void HoldButton::reflect(TypeBuilder<HoldButton>& t) {
+    t.field("pressed", &HoldButton::pressed);
+}
 
-void SteerButton::reflect(TypeBuilder<SteerButton>& t) { t.field("direction", &SteerButton::direction); }
+void SteerButton::reflect(TypeBuilder<SteerButton>& t) {
+    t.field("direction", &SteerButton::direction);
+}
 
 void SteeringWheel::drag(float degrees) {
     angle = std::clamp(degrees, -maxAngle, maxAngle);
@@ -152,8 +161,10 @@ void VehicleController::updateGear(float kmh) {
         return;
     }
     float speed = std::abs(kmh);
-    while (gear_ < kGears - 1 && speed >= kShiftUp[std::size_t(gear_)] * topSpeed) ++gear_;
-    while (gear_ > 0 && speed < kShiftUp[std::size_t(gear_ - 1)] * topSpeed - kShiftHysteresisKmh) --gear_;
+    while (gear_ < kGears - 1 && speed >= kShiftUp[std::size_t(gear_)] * topSpeed)
+        ++gear_;
+    while (gear_ > 0 && speed < kShiftUp[std::size_t(gear_ - 1)] * topSpeed - kShiftHysteresisKmh)
+        --gear_;
 }
 
 void VehicleController::beforeStep(double dtSeconds) {
@@ -182,18 +193,19 @@ void VehicleController::beforeStep(double dtSeconds) {
     bool nearlyStopped = std::abs(kmh) < kNearlyStoppedKmh;
 
     // Holding the brake while stopped (or already rolling back) drives backwards when allowed.
-    bool backwards = canReverse && brake > 0.05f && kmh < kNearlyStoppedKmh;
-    float drive = 0;          // N at the driven wheels, positive forwards
-    float braking = 0;        // 0..1 of the brakes
+    bool backwards = engineRunning && canReverse && brake > 0.05f && kmh < kNearlyStoppedKmh;
+    float drive = 0;    // N at the driven wheels, positive forwards
+    float braking = 0;  // 0..1 of the brakes
     if (backwards) {
-        if (engineRunning) drive = -brake * engineForce * kReversePull * limiter(-kmh, reverseTopSpeed);
+        drive = -brake * engineForce * kReversePull * limiter(-kmh, reverseTopSpeed);
         braking = throttle;  // the gas pedal stops a reversing bus
     } else {
         if (throttle > 0 && engineRunning) {
             if (kmh < -kNearlyStoppedKmh) {
                 braking = throttle;  // rolling back: the gas first stops it
             } else {
-                float pull = kGearPull[std::size_t(std::clamp(gear_, 0, kGears - 1))] * (turbo ? kTurboPull : 1.0f);
+                float pull =
+                    kGearPull[std::size_t(std::clamp(gear_, 0, kGears - 1))] * (turbo ? kTurboPull : 1.0f);
                 drive = throttle * engineForce * pull * limiter(kmh, top);
             }
         }
@@ -215,8 +227,13 @@ void VehicleController::beforeStep(double dtSeconds) {
         vehicle.setBrake(brakeTotal / float(wheels) * dt, i);
     }
 
-    float speedFactor = clamp01(std::abs(kmh) / std::max(1.0f, topSpeed));
-    float angle = glm::radians(maxSteerAngle) * lerp(1.0f, 0.4f, speedFactor) * steerAngle_;
+    // Speed-sensitive steering: full lock at walking pace, and at speed no more lock than the bus can
+    // take without sliding or tipping (full lock from the touch buttons is a normal turn on a phone).
+    float metres = std::abs(kmh) / 3.6f;
+    float lock = glm::radians(maxSteerAngle);
+    if (metres > 0.5f)
+        lock = std::min(lock, std::atan(kMaxCorneringAcceleration * wheelBase / (metres * metres)));
+    float angle = lock * steerAngle_;
     for (int i = 0; i < wheels; ++i)
         vehicle.setSteeringValue(vehicle.getWheelInfo(i).m_bIsFrontWheel ? -angle : 0.0f, i);
 
@@ -234,8 +251,11 @@ void VehicleController::afterStep(double dtSeconds) {
     BodyRecord& body = *record_->body;
     glm::vec3 v = body.rigidbody->isKinematic() ? glm::vec3(0.0f) : toGlm(body.body->getLinearVelocity());
     glm::vec3 forward = body.object->transform().forward();
+    glm::vec3 up = body.object->transform().up();
     forwardKmh_ = glm::dot(v, forward) * 3.6f;
-    groundKmh_ = glm::length(v) * 3.6f;
+    // Speed along the road: the wheels' springs leave a small up-and-down motion in the body's
+    // velocity (a step's worth of gravity) that is no part of how fast the bus goes.
+    groundKmh_ = glm::length(v - up * glm::dot(v, up)) * 3.6f;
     if (body.rigidbody->isKinematic()) reversing_ = false;
     updateGear(forwardKmh_);
 
@@ -251,9 +271,9 @@ void VehicleController::afterStep(double dtSeconds) {
     }
     rpm_ = engineRunning ? clamp01(band) : 0.0f;
 
-    wheelSpin_ = std::fmod(wheelSpin_ + glm::degrees(forwardKmh_ / 3.6f / std::max(0.05f, wheelRadius)) *
-                                            float(dtSeconds),
-                           360.0f);
+    wheelSpin_ = std::fmod(
+        wheelSpin_ + glm::degrees(forwardKmh_ / 3.6f / std::max(0.05f, wheelRadius)) * float(dtSeconds),
+        360.0f);
 }
 
 void VehicleController::onUpdate() {
@@ -284,7 +304,8 @@ void VehicleController::updateSound() {
 void VehicleController::reflect(TypeBuilder<VehicleController>& t) {
     auto readOnly = [](const char* name) {
         return [name](VehicleController&, auto) {
-            throw ContentError(std::string("VehicleController.") + name + " is read-only: it follows the bus's motion");
+            throw ContentError(std::string("VehicleController.") + name +
+                               " is read-only: it follows the bus's motion");
         };
     };
     t.field("engineRunning", &VehicleController::engineRunning)
@@ -315,8 +336,10 @@ void VehicleController::reflect(TypeBuilder<VehicleController>& t) {
         .field("suspensionStiffness", &VehicleController::suspensionStiffness)
         .field("rollInfluence", &VehicleController::rollInfluence)
         .field("wheelModels", &VehicleController::wheelModels)
-        .property<int>("gear", [](const VehicleController& v) { return v.currentGear(); }, readOnly("gear"))
-        .property<float>("speed", [](const VehicleController& v) { return v.speed(); }, readOnly("speed"));
+        .property<int>(
+            "gear", [](const VehicleController& v) { return v.currentGear(); }, readOnly("gear"))
+        .property<float>(
+            "speed", [](const VehicleController& v) { return v.speed(); }, readOnly("speed"));
 }
 
 }  // namespace engine

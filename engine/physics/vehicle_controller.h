@@ -112,19 +112,19 @@ public:
     Ref<VehicleSettings> settings;
 
     // ---- the bus itself (a 12 t city bus by default) ----
-    float topSpeed = 70.0f;          // km/h, forward
-    float reverseTopSpeed = 15.0f;   // km/h
-    float engineForce = 21000.0f;    // N at the wheels in first gear
-    float brakeForce = 80000.0f;     // N, all wheels together
-    float maxSteerAngle = 35.0f;     // degrees at walking pace; less at speed
-    float steerSpeed = 2.5f;         // steering travel per second (full lock is 1)
+    float topSpeed = 70.0f;         // km/h, forward
+    float reverseTopSpeed = 15.0f;  // km/h
+    float engineForce = 21000.0f;   // N at the wheels in first gear
+    float brakeForce = 80000.0f;    // N, all wheels together
+    float maxSteerAngle = 35.0f;    // degrees at walking pace; less at speed
+    float steerSpeed = 2.5f;        // steering travel per second (full lock is 1)
     float wheelRadius = 0.5f;
-    float wheelBase = 6.0f;          // front to rear axle, metres
-    float trackWidth = 2.1f;         // left to right wheel, metres
+    float wheelBase = 6.0f;                   // front to rear axle, metres
+    float trackWidth = 2.1f;                  // left to right wheel, metres
     glm::vec3 axleOffset{0.0f, -0.6f, 0.0f};  // centre of the axles from the object's origin
     float suspensionRestLength = 0.45f;
     float suspensionStiffness = 22.0f;
-    float rollInfluence = 0.03f;     // how much cornering forces roll the bus; low so it does not tip
+    float rollInfluence = 0.03f;  // how much cornering forces roll the bus; low so it does not tip
     // Visual wheels (front left, front right, rear left, rear right); spun and steered, optional.
     std::vector<Ref<SceneObject>> wheelModels;
 
@@ -134,7 +134,8 @@ public:
     int currentGear() const { return gear_; }
     static constexpr int kGears = 5;
     bool reversing() const { return reversing_; }
-    // Speed along the ground in the settings' unit (km/h when there are no settings), never negative.
+    // Speed along the road (the body's velocity less its part along the bus's up axis), in the
+    // settings' unit (km/h when there are no settings); never negative.
     float speed() const;
     // Signed speed along the bus's forward axis, km/h (negative backwards).
     float forwardSpeedKmh() const { return forwardKmh_; }

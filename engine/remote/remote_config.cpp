@@ -132,6 +132,7 @@ RemoteConfigService::RemoteConfigService(Engine& engine) : engine_(engine), aliv
     engine.addErrorListener([this, alive = std::weak_ptr<bool>(alive_)](const std::string& line) {
         if (!alive.expired() && crashReporting_) reportFatal(line);
     });
+    limits_.frameWaitsForHttp = engine.config().headless;
     source_.kind = Source::Kind::File;
     source_.file = engine.config().contentDir / "remote_config.json";
     if (!engine.config().remoteConfigUrl.empty()) {
@@ -164,7 +165,7 @@ void RemoteConfigService::advance(double realDelta) {
         }
     }
     for (auto& t : due) t.fire();
-    reapWorkers(false);
+    reapWorkers(limits_.frameWaitsForHttp);
 }
 
 void RemoteConfigService::reset() {

@@ -94,6 +94,10 @@ public:
         double timeoutSeconds = 10.0;       // connection, read and write timeout of an HTTP fetch
         std::size_t maxBodyBytes = 64 * 1024;
         double localLatency = 0.2;          // seconds of real time for a file or in-memory fetch
+        // A headless run advances its clock as fast as the CPU allows, so a network answer would seem
+        // to take many seconds of game time; there the frame waits for an HTTP answer (bounded by the
+        // timeout) and the answer arrives on the next frame, as it would on a quick network.
+        bool frameWaitsForHttp = false;
     };
 
     explicit RemoteConfigService(Engine& engine);

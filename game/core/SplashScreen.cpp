@@ -5,11 +5,17 @@
 
 namespace game {
 
-void SplashScreen::onStart() { engine().time().setTimeScale(1); }
+void SplashScreen::onStart() {
+    engine().time().setTimeScale(1);
+}
 
-void SplashScreen::Accept() { startRoutine(mainmanuloading()); }
+void SplashScreen::Accept() {
+    startRoutine(mainmanuloading());
+}
 
-void SplashScreen::Privacy() { openLink(engine(), "privacy"); }
+void SplashScreen::Privacy() {
+    openLink(engine(), "privacy");
+}
 
 engine::Routine SplashScreen::mainmanuloading() {
     co_await wait(0.1);

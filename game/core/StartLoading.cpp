@@ -6,14 +6,18 @@
 
 namespace game {
 
-void StartLoading::onStart() { engine().time().setTimeScale(1); }
+void StartLoading::onStart() {
+    engine().time().setTimeScale(1);
+}
 
 void StartLoading::Back() {
     loadingpanel1->setActive(true);
     startRoutine(LoadingDelay());
 }
 
-void StartLoading::PrivacyPolicy() { openLink(engine(), "privacy"); }
+void StartLoading::PrivacyPolicy() {
+    openLink(engine(), "privacy");
+}
 
 // Eight seconds of loading screen with the extra interstitial in the middle; the profile screen is
 // offered once, on the first launch, even if the player leaves it without saving.

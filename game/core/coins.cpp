@@ -7,7 +7,9 @@
 
 namespace game {
 
-int coins(const engine::PreferenceStore& prefs) { return prefs.getInt("coins"); }
+int coins(const engine::PreferenceStore& prefs) {
+    return prefs.getInt("coins");
+}
 
 int addCoins(engine::PreferenceStore& prefs, std::int64_t delta) {
     std::int64_t sum = static_cast<std::int64_t>(prefs.getInt("coins")) + delta;

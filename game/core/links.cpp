@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -26,7 +27,15 @@ std::string& lastProblem() {
     return p;
 }
 
-std::filesystem::path gameLinksFile() { return std::filesystem::path(BUSLINE_CONTENT_DIR) / "links.json"; }
+std::optional<std::filesystem::path>& chosenFile() {
+    static std::optional<std::filesystem::path> file;
+    return file;
+}
+
+std::filesystem::path gameLinksFile() {
+    if (chosenFile()) return *chosenFile();
+    return std::filesystem::path(BUSLINE_CONTENT_DIR) / "links.json";
+}
 
 LinkTable read(const std::filesystem::path& file) {
     LinkTable t;
@@ -67,16 +76,29 @@ std::string lookup(const std::filesystem::path& file, std::string_view name) {
 
 }  // namespace
 
-std::string link(std::string_view name) { return lookup(gameLinksFile(), name); }
+std::string link(std::string_view name) {
+    return lookup(gameLinksFile(), name);
+}
 
 std::string link(const engine::Engine& engine, std::string_view name) {
+    if (chosenFile()) return lookup(*chosenFile(), name);
     std::filesystem::path own = engine.config().contentDir / "links.json";
     return lookup(std::filesystem::exists(own) ? own : gameLinksFile(), name);
 }
 
-std::string linksProblem() { return lastProblem(); }
+std::string linksProblem() {
+    return lastProblem();
+}
 
-void reloadLinks() { tables().clear(); }
+void useLinksFile(std::filesystem::path file) {
+    tables().erase(file);
+    chosenFile() = std::move(file);
+}
+
+void reloadLinks() {
+    tables().clear();
+    chosenFile().reset();
+}
 
 bool openLink(engine::Engine& engine, std::string_view name) {
     std::string address = link(engine, name);

@@ -5,7 +5,7 @@
 //     { "privacy": "https://busline.example.com/privacy", "store": "https://...?id=...", ... }
 //
 // Each file is read once, the first time an address is asked for. Names in use: "privacy", "store",
-// "developer", "othergame".
+// "developer", "othergame", "othergame2".
 #pragma once
 
 #include <filesystem>
@@ -33,7 +33,11 @@ bool openLink(engine::Engine& engine, std::string_view name);
 // Why the last lookup found nothing ("" when it found its address).
 std::string linksProblem();
 
-// Forgets every file read so far, so that the next lookup reads them again.
+// Reads every address from `file` from now on, whatever the content folder (tests, other content
+// folders); the file is read again at its next lookup.
+void useLinksFile(std::filesystem::path file);
+
+// Forgets every file read so far and any file given to useLinksFile.
 void reloadLinks();
 
 }  // namespace game

@@ -2,13 +2,17 @@
 
 namespace game {
 
-void starr::onStart() { startRoutine(loadstart()); }
+void starr::onStart() {
+    startRoutine(loadstart());
+}
 
 engine::Routine starr::loadstart() {
     co_await wait(2.0);
     start_pic->setActive(false);
 }
 
-void starr::reflect(engine::TypeBuilder<starr>& t) { t.field("start_pic", &starr::start_pic); }
+void starr::reflect(engine::TypeBuilder<starr>& t) {
+    t.field("start_pic", &starr::start_pic);
+}
 
 }  // namespace game

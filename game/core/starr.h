@@ -1,8 +1,8 @@
 // Hides a start picture two seconds (game time) after its scene opens.
 #pragma once
 
-#include "engine/core/reflection.h"
 #include "engine/core/ref.h"
+#include "engine/core/reflection.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/script.h"

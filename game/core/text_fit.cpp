@@ -16,7 +16,11 @@ std::vector<std::string> displayCharacters(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        std::size_t length = lead < 0x80           ? 1
+                             : (lead >> 5) == 0x6  ? 2
+                             : (lead >> 4) == 0xE  ? 3
+                             : (lead >> 3) == 0x1E ? 4
+                                                   : 0;
         bool valid = length > 0 && i + length <= text.size();
         for (std::size_t k = 1; valid && k < length; ++k)
             valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
@@ -48,7 +52,8 @@ std::string fitText(std::string_view text, float fontSize, float width) {
         }
     }
     std::string out;
-    for (std::size_t i = 0; i < fits; ++i) out += chars[i];
+    for (std::size_t i = 0; i < fits; ++i)
+        out += chars[i];
     if (fits < chars.size()) out += "...";
     return out;
 }

@@ -15,13 +15,17 @@ namespace game {
 
 namespace {
 
-engine::LocalDateTime neverClaimed() { return {}; }
+engine::LocalDateTime neverClaimed() {
+    return {};
+}
 
 }  // namespace
 
 // ---- start and the per-frame countdown ----
 
-void DailyReward::onEnable() { startRoutine(afterUpdates(++loopGeneration_)); }
+void DailyReward::onEnable() {
+    startRoutine(afterUpdates(++loopGeneration_));
+}
 
 engine::Routine DailyReward::afterUpdates(unsigned generation) {
     // Routines resume after the frame's updates, so the countdown sees every change of the frame.
@@ -64,14 +68,16 @@ int DailyReward::claimed() {
     return 0;
 }
 
-engine::SceneObject& DailyReward::card(int i) { return *rewardCards.at(static_cast<std::size_t>(i)); }
+engine::SceneObject& DailyReward::card(int i) {
+    return *rewardCards.at(static_cast<std::size_t>(i));
+}
 
 engine::SceneObject& DailyReward::cardPart(int i, int child) {
     engine::SceneObject& c = card(i);
     engine::SceneObject* part = c.child(static_cast<std::size_t>(child));
     if (!part)
-        throw std::runtime_error("DailyReward: reward card " + std::to_string(i) + " (" + c.name() + ") has no child " +
-                                 std::to_string(child));
+        throw std::runtime_error("DailyReward: reward card " + std::to_string(i) + " (" + c.name() +
+                                 ") has no child " + std::to_string(child));
     return *part;
 }
 
@@ -79,7 +85,8 @@ void DailyReward::cheeckRewardStateForCards() {
     int c = claimed();
     int n = cardCount();
     for (int i = 0; i < n; ++i) {
-        for (int k = 1; k <= 3; ++k) cardPart(i, k).setActive(false);
+        for (int k = 1; k <= 3; ++k)
+            cardPart(i, k).setActive(false);
         if (c < i) {
             if (auto* image = card(i).getComponent<engine::Image>()) image->color = kNotReachedTint;
         }
@@ -146,7 +153,8 @@ void DailyReward::ClaimReward() {
 void DailyReward::GiveReward() {
     engine().log().info("Reward claimed!");
     std::int64_t k = static_cast<std::int64_t>(claimed()) + 1;
-    engine().prefs().setInt(clamedItemsKey, static_cast<int>(std::min<std::int64_t>(k, std::numeric_limits<int>::max())));
+    engine().prefs().setInt(clamedItemsKey,
+                            static_cast<int>(std::min<std::int64_t>(k, std::numeric_limits<int>::max())));
     addCoins(engine().prefs(), k * 250);
     cheeckRewardStateForCards();
 }
@@ -157,8 +165,8 @@ void DailyReward::reflect(engine::TypeBuilder<DailyReward>& t) {
          [](const DailyReward& d) {
              const auto& v = d.lastClaimedDate;
              char buffer[32];
-             std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", v.year, v.month, v.day, v.hour,
-                           v.minute, v.second);
+             std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", v.year, v.month, v.day,
+                           v.hour, v.minute, v.second);
              return std::string(buffer);
          },
          [](DailyReward& d, const std::string& text) {

@@ -8,8 +8,8 @@
 
 #include <glm/vec4.hpp>
 
-#include "engine/core/reflection.h"
 #include "engine/core/ref.h"
+#include "engine/core/reflection.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/script.h"

@@ -4,6 +4,8 @@ namespace game {
 
 int GargeScript::bustextures = 0;
 
-void GargeScript::reflect(engine::TypeBuilder<GargeScript>& t) { reflectGarage(t); }
+void GargeScript::reflect(engine::TypeBuilder<GargeScript>& t) {
+    reflectGarage(t);
+}
 
 }  // namespace game

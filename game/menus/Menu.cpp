@@ -23,7 +23,9 @@ void Menu::Play() {
     invoke(3.0, &Menu::garageinter);
 }
 
-void Menu::garageinter() { startRoutine(garageload()); }
+void Menu::garageinter() {
+    startRoutine(garageload());
+}
 
 engine::Routine Menu::garageload() {
     co_await wait(0.001);
@@ -42,9 +44,15 @@ void Menu::No() {
     menupanel->setActive(true);
 }
 
-void Menu::Yes() { engine().device().quit(); }
-void Menu::Privacy() { openLink(engine(), "privacy"); }
-void Menu::Rate() { openLink(engine(), "store"); }
+void Menu::Yes() {
+    engine().device().quit();
+}
+void Menu::Privacy() {
+    openLink(engine(), "privacy");
+}
+void Menu::Rate() {
+    openLink(engine(), "store");
+}
 
 void Menu::soundon() {
     engine().prefs().setInt("sound", 0);

@@ -2,8 +2,8 @@
 // after a short wait panel, to the garage panel.
 #pragma once
 
-#include "engine/core/reflection.h"
 #include "engine/core/ref.h"
+#include "engine/core/reflection.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/script.h"

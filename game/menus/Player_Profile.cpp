@@ -13,8 +13,8 @@ namespace {
 bool markOnly(engine::Engine& engine, std::vector<engine::Ref<engine::SceneObject>>& buttons, int chosen,
               const char* list) {
     if (chosen < 0 || static_cast<std::size_t>(chosen) >= buttons.size()) {
-        engine.log().error(std::string("Player_Profile: no ") + list + " entry " + std::to_string(chosen) + " (" +
-                           std::to_string(buttons.size()) + " entries)");
+        engine.log().error(std::string("Player_Profile: no ") + list + " entry " + std::to_string(chosen) +
+                           " (" + std::to_string(buttons.size()) + " entries)");
         return false;
     }
     for (auto& b : buttons)
@@ -25,10 +25,14 @@ bool markOnly(engine::Engine& engine, std::vector<engine::Ref<engine::SceneObjec
 
 }  // namespace
 
-void Player_Profile::onStart() { engine().time().setTimeScale(1); }
+void Player_Profile::onStart() {
+    engine().time().setTimeScale(1);
+}
 
 // The flag is only shown on this screen; it is not stored.
-void Player_Profile::selectFlag(int flagNo) { markOnly(engine(), flags, flagNo, "flags"); }
+void Player_Profile::selectFlag(int flagNo) {
+    markOnly(engine(), flags, flagNo, "flags");
+}
 
 // Picking only marks the button; the number reaches the store through saveAvatar.
 void Player_Profile::selectAvatar(int avtarSelection) {
@@ -40,11 +44,14 @@ void Player_Profile::saveAvatar() {
     if (avatarNum >= 0 && static_cast<std::size_t>(avatarNum) < avatorSprites.size())
         avatorImage->sprite = avatorSprites[static_cast<std::size_t>(avatarNum)];
     else
-        engine().log().error("Player_Profile: avatorSprites has no picture for avatar " + std::to_string(avatarNum));
+        engine().log().error("Player_Profile: avatorSprites has no picture for avatar " +
+                             std::to_string(avatarNum));
 }
 
 // Stored exactly as typed: no trimming and no check, an empty text stays empty.
-void Player_Profile::saveName(const std::string& nameField) { engine().prefs().setString("playerName", nameField); }
+void Player_Profile::saveName(const std::string& nameField) {
+    engine().prefs().setString("playerName", nameField);
+}
 
 // Going on saves nothing by itself: the menu shows whatever was saved.
 void Player_Profile::Next() {
@@ -52,7 +59,9 @@ void Player_Profile::Next() {
     startRoutine(load());
 }
 
-void Player_Profile::showinginterstitialad() { startRoutine(addelay()); }
+void Player_Profile::showinginterstitialad() {
+    startRoutine(addelay());
+}
 
 engine::Routine Player_Profile::load() {
     loadingPanel->setActive(true);

@@ -8,8 +8,8 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/engine.h"
-#include "engine/core/reflection.h"
 #include "engine/core/ref.h"
+#include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/script.h"
 #include "engine/ui/ui.h"

@@ -13,9 +13,10 @@ void unlockLevelButtons(engine::Engine& engine, const std::vector<engine::Ref<en
         auto* button = entry ? entry->getComponent<engine::Button>() : nullptr;
         engine::SceneObject* lock = entry ? entry->child(0) : nullptr;
         if (!button || !lock) {
-            engine.log().error(owner + ": level button " + std::to_string(i) +
-                               (entry ? " (" + entry->name() + ") needs a Button and a lock picture as first child"
-                                      : " is not set"));
+            engine.log().error(
+                owner + ": level button " + std::to_string(i) +
+                (entry ? " (" + entry->name() + ") needs a Button and a lock picture as first child"
+                       : " is not set"));
             continue;
         }
         button->interactable = true;

@@ -17,10 +17,16 @@ bool mainmanu::forsound = false;
 
 namespace {
 
-void show(engine::Ref<engine::SceneObject>& o) { o->setActive(true); }
-void hide(engine::Ref<engine::SceneObject>& o) { o->setActive(false); }
+void show(engine::Ref<engine::SceneObject>& o) {
+    o->setActive(true);
+}
+void hide(engine::Ref<engine::SceneObject>& o) {
+    o->setActive(false);
+}
 
-AdsManager* ads() { return AdsManager::instance.get(); }
+AdsManager* ads() {
+    return AdsManager::instance.get();
+}
 
 }  // namespace
 
@@ -28,11 +34,16 @@ AdsManager* ads() { return AdsManager::instance.get(); }
 
 mainmanu::BusPrice mainmanu::priceOf(int busNumber) {
     switch (busNumber) {
-        case 2: return {1000, "car1", 1};
-        case 3: return {2000, "car2", 2};
-        case 4: return {3500, "car3", 3};
-        case 5: return {5000, "car4", 4};
-        default: return {};
+        case 2:
+            return {1000, "car1", 1};
+        case 3:
+            return {2000, "car2", 2};
+        case 4:
+            return {3500, "car3", 3};
+        case 5:
+            return {5000, "car4", 4};
+        default:
+            return {};
     }
 }
 
@@ -44,40 +55,54 @@ bool mainmanu::owns(int busNumber) const {
 
 engine::Ref<engine::SceneObject>& mainmanu::priceText(int busNumber) {
     switch (busNumber) {
-        case 1: return ptxt1;
-        case 2: return ptxt2;
-        case 3: return ptxt3;
-        case 4: return ptxt4;
-        default: return ptxt5;
+        case 1:
+            return ptxt1;
+        case 2:
+            return ptxt2;
+        case 3:
+            return ptxt3;
+        case 4:
+            return ptxt4;
+        default:
+            return ptxt5;
     }
 }
 
 // Bus k+1 is bought with buy button k; bus 1 has none.
 engine::Ref<engine::SceneObject>& mainmanu::buyButton(int busNumber) {
     switch (busNumber) {
-        case 2: return buy1;
-        case 3: return buy2;
-        case 4: return buy3;
-        default: return buy4;
+        case 2:
+            return buy1;
+        case 3:
+            return buy2;
+        case 4:
+            return buy3;
+        default:
+            return buy4;
     }
 }
 
 // Bus 3 is the second model and keeps the material as it is.
 engine::Ref<engine::Texture>* mainmanu::skin(int busNumber) {
     switch (busNumber) {
-        case 1: return &texture1;
-        case 2: return &texture2;
-        case 4: return &texture3;
-        case 5: return &texture4;
-        default: return nullptr;
+        case 1:
+            return &texture1;
+        case 2:
+            return &texture2;
+        case 4:
+            return &texture3;
+        case 5:
+            return &texture4;
+        default:
+            return nullptr;
     }
 }
 
 engine::Ref<engine::SceneObject>* mainmanu::specPanel(int busNumber) {
     auto index = static_cast<std::size_t>(busNumber - 1);
     if (index >= BusSpecsPanel.size())
-        throw std::runtime_error("mainmanu: BusSpecsPanel has no entry " + std::to_string(index) + " for bus " +
-                                 std::to_string(busNumber));
+        throw std::runtime_error("mainmanu: BusSpecsPanel has no entry " + std::to_string(index) +
+                                 " for bus " + std::to_string(busNumber));
     return &BusSpecsPanel[index];
 }
 
@@ -109,15 +134,18 @@ void mainmanu::showProfile() {
     } else {
         // Only the profile screen writes "avatar"; a number without a picture here is a mismatch between
         // the two screens' lists, so the first picture stands in.
-        engine().log().error("mainmanu: stored avatar " + std::to_string(avatar) + " has no entry in avatarSprites (" +
-                             std::to_string(avatarSprites.size()) + " entries); showing avatar 0");
+        engine().log().error("mainmanu: stored avatar " + std::to_string(avatar) +
+                             " has no entry in avatarSprites (" + std::to_string(avatarSprites.size()) +
+                             " entries); showing avatar 0");
         if (!avatarSprites.empty()) avatarImg->sprite = avatarSprites[0];
     }
     // The name is shown exactly as typed, as plain text cut to the label's width.
     showPlainText(*playerName, engine().prefs().getString("playerName"));
 }
 
-void mainmanu::applySoundSwitch() { engine().audio().setVolume(forsound ? 0.0f : 1.0f); }
+void mainmanu::applySoundSwitch() {
+    engine().audio().setVolume(forsound ? 0.0f : 1.0f);
+}
 
 void mainmanu::onUpdate() {
     // The camera keeps looking at the first model, also while bus 3 stands in its place.
@@ -126,7 +154,9 @@ void mainmanu::onUpdate() {
     txt->setEnabled(true);
 }
 
-void mainmanu::click() { btnclickl->play(); }
+void mainmanu::click() {
+    btnclickl->play();
+}
 
 // ---- panel switches ----
 
@@ -226,20 +256,42 @@ void mainmanu::RewardBack() {
     hide(RewardPanel);
 }
 
-void mainmanu::collectA() { show(collect1); }
-void mainmanu::collectB() { show(collect2); }
-void mainmanu::collectC() { show(collect3); }
+void mainmanu::collectA() {
+    show(collect1);
+}
+void mainmanu::collectB() {
+    show(collect2);
+}
+void mainmanu::collectC() {
+    show(collect3);
+}
 
 // ---- showroom ----
 
-void mainmanu::rght1() { move(1, 2); }
-void mainmanu::rght2() { move(2, 3); }
-void mainmanu::rght3() { move(3, 4); }
-void mainmanu::rght4() { move(4, 5); }
-void mainmanu::lft1() { move(2, 1); }
-void mainmanu::lft2() { move(3, 2); }
-void mainmanu::lft3() { move(4, 3); }
-void mainmanu::lft4() { move(5, 4); }
+void mainmanu::rght1() {
+    move(1, 2);
+}
+void mainmanu::rght2() {
+    move(2, 3);
+}
+void mainmanu::rght3() {
+    move(3, 4);
+}
+void mainmanu::rght4() {
+    move(4, 5);
+}
+void mainmanu::lft1() {
+    move(2, 1);
+}
+void mainmanu::lft2() {
+    move(3, 2);
+}
+void mainmanu::lft3() {
+    move(4, 3);
+}
+void mainmanu::lft4() {
+    move(5, 4);
+}
 
 void mainmanu::move(int from, int to) {
     arrows(from, false);
@@ -252,7 +304,8 @@ void mainmanu::move(int from, int to) {
     bus2->setActive(secondModel);
     if (auto* s = skin(to)) mat->texture = *s;
 
-    for (int b = 1; b <= 5; ++b) priceText(b)->setActive(b == to);
+    for (int b = 1; b <= 5; ++b)
+        priceText(b)->setActive(b == to);
 
     (*specPanel(from))->setActive(false);
     (*specPanel(to))->setActive(true);
@@ -276,10 +329,18 @@ void mainmanu::move(int from, int to) {
     click();
 }
 
-void mainmanu::unlockcar1() { buy(2); }
-void mainmanu::unloackcar2() { buy(3); }
-void mainmanu::unloackcar3() { buy(4); }
-void mainmanu::unloackcar4() { buy(5); }
+void mainmanu::unlockcar1() {
+    buy(2);
+}
+void mainmanu::unloackcar2() {
+    buy(3);
+}
+void mainmanu::unloackcar3() {
+    buy(4);
+}
+void mainmanu::unloackcar4() {
+    buy(5);
+}
 
 // A balance exactly equal to the price is enough.
 void mainmanu::buy(int busNumber) {
@@ -329,10 +390,18 @@ void mainmanu::soundon() {
     engine().audio().setVolume(1);
 }
 
-void mainmanu::quitgame() { engine().device().quit(); }
-void mainmanu::Rate_Us() { openLink(engine(), "store"); }
-void mainmanu::PrivacyPolicy() { openLink(engine(), "privacy"); }
-void mainmanu::moregames() { openLink(engine(), "developer"); }
+void mainmanu::quitgame() {
+    engine().device().quit();
+}
+void mainmanu::Rate_Us() {
+    openLink(engine(), "store");
+}
+void mainmanu::PrivacyPolicy() {
+    openLink(engine(), "privacy");
+}
+void mainmanu::moregames() {
+    openLink(engine(), "developer");
+}
 
 void mainmanu::reflect(engine::TypeBuilder<mainmanu>& t) {
     t.staticValue("forbus", &forbus)

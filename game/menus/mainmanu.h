@@ -9,8 +9,8 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/assets.h"
-#include "engine/core/reflection.h"
 #include "engine/core/ref.h"
+#include "engine/core/reflection.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/script.h"
@@ -21,9 +21,9 @@ namespace game {
 class mainmanu : public engine::Script {
 public:
     // Process-wide choices, kept across scene loads and reset at launch.
-    static int forbus;      // bus 1 to 5 shown in the showroom
-    static int formode;     // 1 pick mode, 2 parking mode
-    static bool forsound;   // true: sound off until the game is closed
+    static int forbus;     // bus 1 to 5 shown in the showroom
+    static int formode;    // 1 pick mode, 2 parking mode
+    static bool forsound;  // true: sound off until the game is closed
 
     // Profile display.
     engine::Ref<engine::Image> avatarImg;
@@ -122,9 +122,9 @@ public:
 
     // What a bus costs and how its purchase is stored.
     struct BusPrice {
-        int price = 0;          // 0: bus 1, always owned
-        const char* key = "";   // ownership key
-        int ownedValue = 0;     // the key holds exactly this once the bus is bought
+        int price = 0;         // 0: bus 1, always owned
+        const char* key = "";  // ownership key
+        int ownedValue = 0;    // the key holds exactly this once the bus is bought
     };
     static BusPrice priceOf(int busNumber);
     // Whether the bus counts as bought: its key holds exactly its value ("car2" must hold 2).

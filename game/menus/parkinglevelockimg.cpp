@@ -8,7 +8,9 @@ namespace game {
 
 int parkinglevelockimg::parkinglevel = 0;
 
-void parkinglevelockimg::onStart() { unlockLevelButtons(engine(), levels, "levelss", "parkinglevelockimg"); }
+void parkinglevelockimg::onStart() {
+    unlockLevelButtons(engine(), levels, "levelss", "parkinglevelockimg");
+}
 
 void parkinglevelockimg::Selectlevel(int level1) {
     parkinglevel = level1;

@@ -10,7 +10,9 @@ namespace game {
 int picklevellockimg::PickLevels = 0;
 
 // Completing pick level N stores "levels" + N, which opens entry N: the button of level N + 1.
-void picklevellockimg::onStart() { unlockLevelButtons(engine(), levels, "levels", "picklevellockimg"); }
+void picklevellockimg::onStart() {
+    unlockLevelButtons(engine(), levels, "levels", "picklevellockimg");
+}
 
 // From the press to the route scene: 2 s, banner and interstitial, 4 s, banners away, 1 s.
 void picklevellockimg::Selectlevel(int level2) {
@@ -41,7 +43,9 @@ engine::Routine picklevellockimg::loadlevel() {
     engine().loadScene("gameplay");
 }
 
-void picklevellockimg::GameAdButton() { openLink(engine(), "othergame"); }
+void picklevellockimg::GameAdButton() {
+    openLink(engine(), "othergame");
+}
 
 void picklevellockimg::reflect(engine::TypeBuilder<picklevellockimg>& t) {
     t.staticValue("PickLevels", &PickLevels).resetStatics([] { PickLevels = 0; });

@@ -2,8 +2,8 @@
 // balance.
 #pragma once
 
-#include "engine/core/reflection.h"
 #include "engine/core/ref.h"
+#include "engine/core/reflection.h"
 #include "engine/core/script.h"
 #include "engine/ui/ui.h"
 

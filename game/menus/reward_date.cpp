@@ -35,7 +35,9 @@ void civilFromDays(std::int64_t days, int& year, int& month, int& day) {
     year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
 }
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 }  // namespace
 
@@ -55,9 +57,11 @@ std::optional<std::int64_t> decode(std::string_view text, std::string* problem) 
     auto [end, ec] = std::from_chars(first, last, value);
     if (text.empty() || ec == std::errc::invalid_argument || end != last)
         return fail("\"" + std::string(text) + "\" is not a decimal number");
-    if (ec == std::errc::result_out_of_range) return fail("\"" + std::string(text) + "\" is outside the 64-bit range");
+    if (ec == std::errc::result_out_of_range)
+        return fail("\"" + std::string(text) + "\" is outside the 64-bit range");
     auto bits = static_cast<std::uint64_t>(value);
-    if ((bits & kKindMask) != kLocalKind) return fail("\"" + std::string(text) + "\" is not marked as a local time");
+    if ((bits & kKindMask) != kLocalKind)
+        return fail("\"" + std::string(text) + "\" is not marked as a local time");
     auto ticks = static_cast<std::int64_t>(bits & kTicksMask);
     if (ticks > kMaxTicks) return fail("\"" + std::string(text) + "\" lies after the year 9999");
     return ticks;
@@ -87,7 +91,8 @@ engine::LocalDateTime toLocal(std::int64_t utcTicks) {
 }
 
 std::int64_t wallTicks(const engine::LocalDateTime& t) {
-    std::int64_t seconds = daysFromCivil(t.year, t.month, t.day) * kSecondsPerDay + t.hour * 3600 + t.minute * 60 + t.second;
+    std::int64_t seconds =
+        daysFromCivil(t.year, t.month, t.day) * kSecondsPerDay + t.hour * 3600 + t.minute * 60 + t.second;
     return seconds * kTicksPerSecond + t.nanosecond / 100;
 }
 
@@ -98,7 +103,8 @@ engine::LocalDateTime nextMidnight(const engine::LocalDateTime& t) {
 }
 
 bool laterDate(const engine::LocalDateTime& later, const engine::LocalDateTime& earlier) {
-    return daysFromCivil(later.year, later.month, later.day) > daysFromCivil(earlier.year, earlier.month, earlier.day);
+    return daysFromCivil(later.year, later.month, later.day) >
+           daysFromCivil(earlier.year, earlier.month, earlier.day);
 }
 
 std::string countdownText(std::int64_t remainingTicks) {

@@ -7,6 +7,7 @@
 #include "game/props/parkingcomplete.h"
 #include "game/props/pickcomplete.h"
 #include "game/props/roratee.h"
+#include "game/props/spd.h"
 #include "game/props/spoin.h"
 
 namespace game {
@@ -18,6 +19,7 @@ void registerPropsTypes() {
     engine::types().add<roratee>("roratee");
     engine::types().add<Rotation>("Rotation");
     engine::types().add<spoin>("spoin");
+    engine::types().add<spd>("spd");
     engine::types().add<pickcomplete>("pickcomplete");
     engine::types().add<parkingcomplete>("parkingcomplete");
 }

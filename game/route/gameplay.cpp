@@ -137,7 +137,7 @@ void gameplay::onCreated() {
 // The set-up: every step runs even when an earlier one met a reference the scene left unassigned.
 void gameplay::onStart() {
     auto& prefs = engine().prefs();
-    guardedStep("set-up (bus)", [&] { dressBus(); });
+    dressBus();
     if (mainmanu::formode == 1)
         guardedStep("set-up (door button)", [&] { Door_Buttonnn->interactable = false; });
     ar = 0;
@@ -185,12 +185,12 @@ void gameplay::dressBus() {
     int number = mainmanu::forbus;
     if (number < 1 || number > 5) return;
     const BusDress& dress = kBusDress[number - 1];
-    (this->*dress.steering)->setActive(true);
+    guardedStep("set-up (bus)", [&] { (this->*dress.steering)->setActive(true); });
     if (dress.skin) {
-        mat->texture = this->*dress.skin;
+        guardedStep("set-up (bus)", [&] { mat->texture = this->*dress.skin; });
     } else {
-        bus->setActive(false);
-        bus2->setActive(true);
+        guardedStep("set-up (bus)", [&] { bus->setActive(false); });
+        guardedStep("set-up (bus)", [&] { bus2->setActive(true); });
     }
 }
 

@@ -127,6 +127,33 @@ def turn_tag(d_in, d_out):
 
 # ---------------------------------------------------------------- the world
 
+def feature_points():
+    """Where the pick levels put their stops, toll gates and terminals: scenery keeps clear of them."""
+    points = []
+    for data in levels.PICK_LEVELS.values():
+        points += [xz for kind, xz in data["features"] if kind in ("stop", "toll")]
+        points.append(data["route"][-1])
+    return points
+
+
+FEATURES = feature_points()
+
+
+def clear_of_features(xz, distance=28.0):
+    return all(math.dist(xz, f) > distance for f in FEATURES)
+
+
+def clear_of_streets(xz, distance):
+    """True when a point keeps `distance` from the centre line of every street it is beside."""
+    for x, (z0, z1) in levels.NS_STREETS.items():
+        if z0 - distance <= xz[1] <= z1 + distance and abs(xz[0] - x) < distance:
+            return False
+    for z, (x0, x1) in levels.EW_STREETS.items():
+        if x0 - distance <= xz[0] <= x1 + distance and abs(xz[1] - z) < distance:
+            return False
+    return True
+
+
 def street_nodes():
     roads = Node("Roads")
     for z, (x0, x1) in sorted(levels.EW_STREETS.items()):
@@ -212,8 +239,12 @@ def suburb_nodes(rng):
         for side in (-1, 1):
             n += 1
             yaw = 0 if side > 0 else 180
-            env.add(prefabs.instance("route_house", f"House{n}", (x + rng.uniform(-3, 3), 0, 160 + side * 18), yaw))
-            env.add(prefabs.instance("route_tree", f"Tree{n}", (x + 14, 0, 160 + side * 15), 0))
+            house = (x + rng.uniform(-3, 3), 160 + side * 18)
+            if clear_of_streets((house[0], 1e9), 13) and clear_of_features(house):
+                env.add(prefabs.instance("route_house", f"House{n}", at(house), yaw))
+            tree = (x + 14, 160 + side * 15)
+            if clear_of_streets((tree[0], 1e9), 10) and clear_of_features(tree):
+                env.add(prefabs.instance("route_tree", f"Tree{n}", at(tree), 0))
     return env
 
 
@@ -229,11 +260,15 @@ def countryside_nodes(rng):
             if abs(z + 160) < 30:
                 continue
             n += 1
-            env.add(prefabs.instance("route_tree", f"Tree{n}", (x + (-4 if x < 480 else 4), 0, z + rng.uniform(-6, 6)), 0))
+            tree = (x + (-4 if x < 480 else 4), z + rng.uniform(-6, 6))
+            if clear_of_features(tree) and math.dist(tree, levels.STOP_MARKER) > 8:
+                env.add(prefabs.instance("route_tree", f"Tree{n}", at(tree), 0))
     for x in range(290, 450, 36):
         for z in (-178, -142):
             n += 1
-            env.add(prefabs.instance("route_tree", f"Tree{n}", (x, 0, z + (-4 if z < -160 else 4)), 0))
+            tree = (x, z + (-4 if z < -160 else 4))
+            if clear_of_features(tree):
+                env.add(prefabs.instance("route_tree", f"Tree{n}", at(tree), 0))
     for i, (x, z, r) in enumerate([(640, -200, 60), (660, -520, 80), (580, 80, 50)]):
         env.add(Node(f"Hill{i + 1}", pos=(x, -r * 0.6, z), comps=[mesh("sphere", (2 * r, 2 * r, 2 * r), "route_hill")]))
     for i, z in enumerate((-560, -20)):
@@ -300,7 +335,7 @@ def railway_nodes(scene):
     bell = crossing.add(Node("Bell", active=False, comps=[audio("route_snd_crossing_bell", loop=True, awake=True)]))
     scene.keep("t_sound", bell)
     # A tractor waiting on the far side of the crossing on pick level 8.
-    tractor = crossing.add(Node("WaitingTractor", pos=(-16, 0, -ROAD_HALF + 3), rot=(0, 90, 0), active=False))
+    tractor = crossing.add(Node("WaitingTractor", pos=(-14, 0, -ROAD_HALF - 5), rot=(0, -90, 0), active=False))
     tractor.add(Node("Body", pos=(0, 1.3, 0), comps=[mesh("box", (2.2, 1.6, 3.6), "route_car_yellow")]))
     tractor.add(Node("Cab", pos=(0, 2.6, 0.6), comps=[mesh("box", (1.8, 1.2, 1.6), "route_glass")]))
     scene.keep("stp_8", tractor)
@@ -334,6 +369,8 @@ def parked_cars_node(rng):
     spots = [(-160, z) for z in (-60, -90, -400, -430)] + [(x, -320) for x in (-260, -230, 40, 70)] + \
             [(x, -480) for x in (-330, 60, 90)] + [(-320, z) for z in (-250, -280)]
     for i, (x, z) in enumerate(spots):
+        if not clear_of_features((x, z), 25):
+            raise ValueError(f"a parked car at {(x, z)} stands by a stop, a toll gate or a terminal")
         along_x = z in levels.EW_STREETS and x not in levels.NS_STREETS
         side = 1 if i % 2 else -1
         pos = (x, 0, z + side * (ROAD_HALF + 2.6)) if along_x else (x + side * (ROAD_HALF + 2.6), 0, z)
@@ -363,30 +400,19 @@ def parking_lot_nodes(scene):
 # ---------------------------------------------------------------- traffic
 
 def loop_around_block(x0, x1, z0, z1):
-    """A loop that drives round a block with the block on its right, in the right-hand lane."""
-    corners = [(x0, z0), (x0, z1), (x1, z1), (x1, z0)]  # x0,z0 north-west; driving south first... checked below
-    path = []
-    for i in range(4):
-        a, b = corners[i], corners[(i + 1) % 4]
-        path.append(lane_point(a, heading(a, b)))
-        path.append(lane_point(b, heading(a, b)))
-    # Keep the block on the right: the lane offset must point into the block.
-    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    """The lane corners of a loop round a block, driven with the block on the right (right-hand traffic)."""
+    corners = [(x0, z0), (x1, z0), (x1, z1), (x0, z1)]
+    centre = ((x0 + x1) / 2, (z0 + z1) / 2)
     a, b = corners[0], corners[1]
     r = right_of(heading(a, b))
-    if (cx - a[0]) * r[0] + (cz - (a[1] + b[1]) / 2) * r[1] < 0:
+    if (centre[0] - a[0]) * r[0] + (centre[1] - a[1]) * r[1] < 0:
         corners.reverse()
-        return loop_around_block_ordered(corners)
-    return loop_around_block_ordered(corners)
-
-
-def loop_around_block_ordered(corners):
     points = []
     for i in range(4):
         prev, here, nxt = corners[i - 1], corners[i], corners[(i + 1) % 4]
         d_in, d_out = heading(prev, here), heading(here, nxt)
-        a, b = lane_point(here, d_in), lane_point(here, d_out)
-        points.append((b[0], a[1]) if d_in[0] != 0 else (a[0], b[1]))
+        p, q = lane_point(here, d_in), lane_point(here, d_out)
+        points.append((q[0], p[1]) if d_in[0] != 0 else (p[0], q[1]))
     return points
 
 
@@ -608,7 +634,7 @@ def parking_level(n, data, scene):
         if math.dist(p, data["attendant"]) < 2:
             raise ValueError(f"parking level {n}: the attendant stands on a cone")
     guide = level.add(Node("Route"))
-    for k, p in enumerate(path + [bay_centre]):
+    for k, p in enumerate(samples[::3] + [bay_centre]):
         guide.add(Node(f"wp{k}", pos=at(p, 0.0)))
     start_dir = heading(path[0], path[1])
     start = Node(f"p{n}", pos=(ox + path[0][0], BUS_HEIGHT, oz + path[0][1]), rot=(0, yaw_of(start_dir), 0))
@@ -762,7 +788,7 @@ def labelled_button(name, anchor, pos, size, label, sprite, clicks=(), active=Tr
         image(sprite), text(label, font), button(clicks, presses, releases, interactable)] + list(extra))
 
 
-def cover(name, label, order_label=None):
+def cover(name, label):
     panel = Node(name, active=False, comps=[rect(stretch=True), image("route_ui_cover", (0, 0, 0, 0.88)), button()])
     panel.add(ui("Text", (0.5, 0.5), (0, 0), (900, 80), [text(label, 40)]))
     panel.add(ui("Spinner", (0.5, 0.5), (0, -90), (70, 70), [image("route_ui_ring"), {"type": "Rotation"}]))
@@ -788,7 +814,7 @@ def drive_canvas(scene, G):
 
     # Steering: the wheel for the wheel scheme, two buttons for the button scheme.
     scene.keep("ui_wheel", canvs.add(ui("SteeringWheel", bl, (170, 150), (240, 240), [
-        image("route_ui_wheel"), text("", 20), button(), {"type": "SteeringWheel"}])))
+        image("route_ui_wheel"), button(), {"type": "SteeringWheel"}])))
     scene.keep("ui_left", canvs.add(labelled_button("SteerLeft", bl, (70, 320), (110, 100), "<", "route_ui_round",
                                                     font=44, extra=[{"type": "SteerButton", "direction": -1}])))
     scene.keep("ui_right", canvs.add(labelled_button("SteerRight", bl, (200, 320), (110, 100), ">", "route_ui_round",
@@ -1087,7 +1113,7 @@ def main():
     parser.add_argument("--content", type=Path, default=REPO / "content", help="content folder to write into")
     args = parser.parse_args()
 
-    known = assets.names()
+    known = assets.names() | set(prefabs.PREFABS)
     for name, make in prefabs.PREFABS.items():
         root = make()
         data = Writer(prefab_root=root).obj(root)

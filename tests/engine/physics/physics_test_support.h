@@ -26,15 +26,20 @@ public:
     std::vector<std::string> events;
     void onTriggerEnter(engine::SceneObject& other) override { events.push_back("enter " + other.name()); }
     void onTriggerExit(engine::SceneObject& other) override { events.push_back("exit " + other.name()); }
-    void onCollisionEnter(engine::SceneObject& other) override { events.push_back("collide " + other.name()); }
+    void onCollisionEnter(engine::SceneObject& other) override {
+        events.push_back("collide " + other.name());
+    }
     int count(const std::string& event) const {
         int n = 0;
-        for (auto& e : events) n += e == event;
+        for (auto& e : events)
+            n += e == event;
         return n;
     }
 };
 
-inline void registerTypes() { engine::types().add<ContactLog>("PhysicsContactLog"); }
+inline void registerTypes() {
+    engine::types().add<ContactLog>("PhysicsContactLog");
+}
 
 class PhysicsTest : public ::testing::Test {
 protected:
@@ -43,8 +48,9 @@ protected:
         engine::EngineConfig config;
         config.contentDir = std::filesystem::path(BUSLINE_TEST_FIXTURES) / "physics_content";
         dataDir_ = std::filesystem::temp_directory_path() /
-                   ("busline-physics-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                    "-" + std::to_string(::getpid()));
+                   ("busline-physics-" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                    std::to_string(::getpid()));
         std::filesystem::create_directories(dataDir_);
         config.dataDir = dataDir_;
         config.echoLog = false;
@@ -59,11 +65,13 @@ protected:
     engine::PhysicsWorld& physics() { return *engine::PhysicsWorld::of(*engine_); }
     engine::World& world() { return engine_->world(); }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine_->frame(1.0 / 60.0);
+        for (int i = 0; i < n; ++i)
+            engine_->frame(1.0 / 60.0);
     }
     void seconds(double s) { frames(int(s * 60.0 + 0.5)); }
 
-    engine::SceneObject& object(const std::string& name, glm::vec3 position, engine::SceneObject* parent = nullptr) {
+    engine::SceneObject& object(const std::string& name, glm::vec3 position,
+                                engine::SceneObject* parent = nullptr) {
         engine::SceneObject& o = world().createObject(name, parent);
         if (parent) {
             o.transform().setLocalPosition(position);
@@ -72,10 +80,10 @@ protected:
         }
         return o;
     }
-    // A flat road of `length` metres along -Z from the origin, its top at y = 0.
-    engine::SceneObject& ground(float length = 800.0f) {
+    // A flat road of `length` metres along -Z from the origin, `width` wide, its top at y = 0.
+    engine::SceneObject& ground(float length = 800.0f, float width = 60.0f) {
         auto& g = object("Road", {0, -0.5f, -length / 2 + 50});
-        g.addComponent<engine::BoxCollider>().size = {60, 1, length};
+        g.addComponent<engine::BoxCollider>().size = {width, 1, length};
         return g;
     }
     engine::SceneObject& box(const std::string& name, glm::vec3 position, glm::vec3 size, bool trigger) {

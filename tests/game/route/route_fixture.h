@@ -113,14 +113,16 @@ protected:
                     engine::ValueList points;
                     for (int i = 0; i < 11; ++i) {
                         auto& p = eng().world().createObject(name + std::to_string(i));
-                        p.transform().setPosition({i * 10.0f, 0.0f, name == "PickPositions" ? 100.0f : -100.0f});
+                        p.transform().setPosition(
+                            {i * 10.0f, 0.0f, name == "PickPositions" ? 100.0f : -100.0f});
                         p.transform().setEulerAngles({0.0f, i * 20.0f, 0.0f});
                         points.push_back(engine::Value::reference(p.handle()));
                     }
                     info.setField(script, name, engine::Value(std::move(points)));
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
     }
@@ -138,7 +140,8 @@ protected:
     engine::Component& makeComponent(const std::string& name, const engine::TypeInfo& type) {
         auto& o = eng().world().createObject(name);
         auto made = type.create();
-        auto& c = o.attach(std::unique_ptr<engine::Component>(static_cast<engine::Component*>(made.release())));
+        auto& c =
+            o.attach(std::unique_ptr<engine::Component>(static_cast<engine::Component*>(made.release())));
         if (dynamic_cast<engine::Animator*>(&c)) c.setEnabled(false);
         return c;
     }
@@ -181,7 +184,8 @@ protected:
     }
 
     void frames(int n) {
-        for (int i = 0; i < n; ++i) eng().frame(1.0 / 60.0);
+        for (int i = 0; i < n; ++i)
+            eng().frame(1.0 / 60.0);
     }
     // Advances whole frames of 1/60 s until `seconds` of game time (at time scale 1) have passed.
     void advance(double seconds) { frames(static_cast<int>(seconds * 60.0 + 0.5)); }
@@ -193,6 +197,13 @@ protected:
         return n;
     }
     int errorCount() const { return errorsContaining(""); }
+    // The error lines, for failure messages.
+    std::string errors() const {
+        std::string all;
+        for (const auto& line : engine_->log().lines())
+            if (line.level == engine::Log::Level::Error) all += "\n  " + line.text;
+        return all;
+    }
 
     std::filesystem::path dir_;
     std::unique_ptr<engine::Engine> engine_;

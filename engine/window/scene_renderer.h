@@ -1,0 +1,93 @@
+// Draws the 3D scene with OpenGL 3.3: every MeshRenderer on an active object with its material (colour,
+// main texture, emission) and tint, lit by the scene's ambient intensity, its directional lights (the sun)
+// and up to eight point and spot lights (headlights, lamps), under the scene's sky material.
+//
+// Cameras: the full-screen view is the active camera of the highest depth among those that fill the
+// screen (the "MainCamera" tag breaks ties); cameras with a smaller viewport (a mirror) draw on top in
+// their rect, by depth. Field of view, near and far clip distances are each camera's own and are read
+// every frame, so a camera switch or a zoom shows at once.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/window/gl.h"
+
+namespace engine {
+class Camera;
+class Engine;
+class Material;
+class MeshRenderer;
+class World;
+}  // namespace engine
+
+namespace engine::window {
+
+class ShaderProgram;
+class TextureCache;
+
+// The cameras a frame draws: the full-screen one (may be null) and the picture-in-picture ones, in order.
+struct CameraPlan {
+    Camera* main = nullptr;
+    std::vector<Camera*> overlays;
+};
+CameraPlan planCameras(const World& world);
+
+// A camera's view and projection for a viewport of the given aspect ratio.
+glm::mat4 viewMatrix(const Camera& camera);
+glm::mat4 projectionMatrix(const Camera& camera, float aspect);
+
+class SceneRenderer {
+public:
+    SceneRenderer(Engine& engine, TextureCache& textures);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Draws the scene into the current framebuffer of `width` x `height` pixels.
+    void draw(int width, int height);
+
+    struct Stats {
+        int cameras = 0;
+        int drawn = 0;
+        int culled = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct Mesh {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei count = 0;
+    };
+    struct Item {
+        const MeshRenderer* renderer;
+        glm::mat4 model;
+        glm::vec3 centre;
+        float radius;
+        bool transparent;
+        bool mirrored;  // a negative scale turns the winding over
+    };
+    struct Lights;
+
+    void gather();
+    void gatherLights(Lights& lights) const;
+    void drawCamera(const Camera& camera, int width, int height, const Lights& lights);
+    void drawSky(const glm::mat4& viewProjection, const glm::vec3& eye, const glm::vec3& zenith);
+    void drawItem(const Item& item);
+
+    Engine& engine_;
+    TextureCache& textures_;
+    std::unique_ptr<ShaderProgram> meshShader_;
+    std::unique_ptr<ShaderProgram> skyShader_;
+    Mesh meshes_[4];
+    GLuint skyVao_ = 0;
+    std::vector<Item> items_;
+    std::vector<const Item*> order_;
+    Stats stats_;
+};
+
+}  // namespace engine::window

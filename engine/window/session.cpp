@@ -1,0 +1,408 @@
+#include "engine/window/session.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include "engine/core/scene_object.h"
+#include "engine/physics/vehicle_controller.h"
+#include "engine/ui/ui.h"
+#include "engine/window/ad_overlay.h"
+#include "engine/window/audio_output.h"
+#include "engine/window/driver_pinning.h"
+#include "engine/window/gl.h"
+#include "engine/window/scene_renderer.h"
+#include "engine/window/textures.h"
+#include "engine/window/ui_painter.h"
+
+namespace engine::window {
+
+namespace {
+
+std::optional<DriveKey> driveKeyFor(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_UP:
+        case SDLK_w: return DriveKey::Gas;
+        case SDLK_DOWN:
+        case SDLK_s: return DriveKey::Brake;
+        case SDLK_LEFT:
+        case SDLK_a: return DriveKey::Left;
+        case SDLK_RIGHT:
+        case SDLK_d: return DriveKey::Right;
+        default: return std::nullopt;
+    }
+}
+
+// The keyboard layout of the cabin; README.md lists it for players.
+std::optional<GameKey> gameKeyFor(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_e: return GameKey::Engine;
+        case SDLK_f: return GameKey::Door;
+        case SDLK_h:
+        case SDLK_SPACE: return GameKey::Horn;
+        case SDLK_q: return GameKey::LeftIndicator;
+        case SDLK_r: return GameKey::RightIndicator;
+        case SDLK_l: return GameKey::Headlights;
+        case SDLK_c: return GameKey::Camera;
+        case SDLK_b: return GameKey::SeatBelt;
+        case SDLK_g: return GameKey::DriveGear;
+        case SDLK_v: return GameKey::ReverseGear;
+        case SDLK_m: return GameKey::Mirror;
+        case SDLK_n: return GameKey::Announcement;
+        case SDLK_t: return GameKey::Respawn;
+        case SDLK_ESCAPE:
+        case SDLK_p: return GameKey::Pause;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<GameKey> gameKeyForPad(Uint8 b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: return GameKey::Engine;
+        case SDL_CONTROLLER_BUTTON_B: return GameKey::Door;
+        case SDL_CONTROLLER_BUTTON_X: return GameKey::Horn;
+        case SDL_CONTROLLER_BUTTON_Y: return GameKey::Camera;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GameKey::LeftIndicator;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GameKey::RightIndicator;
+        case SDL_CONTROLLER_BUTTON_BACK: return GameKey::Headlights;
+        case SDL_CONTROLLER_BUTTON_START: return GameKey::Pause;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return GameKey::DriveGear;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GameKey::ReverseGear;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GameKey::Mirror;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GameKey::SeatBelt;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<EditKey> editKeyFor(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_BACKSPACE: return EditKey::Backspace;
+        case SDLK_DELETE: return EditKey::Delete;
+        case SDLK_LEFT: return EditKey::Left;
+        case SDLK_RIGHT: return EditKey::Right;
+        case SDLK_HOME: return EditKey::Home;
+        case SDLK_END: return EditKey::End;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return EditKey::Enter;
+        case SDLK_ESCAPE: return EditKey::Escape;
+        default: return std::nullopt;
+    }
+}
+
+[[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
+
+}  // namespace
+
+Session::Session(Engine& engine, const Options& options) : engine_(engine), options_(options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) fail("cannot start the video system");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        engine_.log().info(std::string("window: no gamepad support (") + SDL_GetError() + ")");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window_ = SDL_CreateWindow("Busline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(320, options.width),
+                               std::max(180, options.height), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) fail("cannot open the window");
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        SDL_DestroyWindow(window_);
+        fail("cannot create an OpenGL 3.3 context");
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    // Screenshot runs go as fast as the machine can; play follows the display (the loop also sleeps to
+    // the display rate where vsync is not available, e.g. under Xvfb).
+    vsync_ = options.screenshotFile.empty() && SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsync_) SDL_GL_SetSwapInterval(0);
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0)
+        refreshHz_ = mode.refresh_rate;
+    // Text input is on only while an input field is being edited.
+    SDL_StopTextInput();
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    fonts_ = std::make_unique<Fonts>(Fonts::load(engine_.log()));
+    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        ImGui::DestroyContext();
+        SDL_GL_DeleteContext(context_);
+        SDL_DestroyWindow(window_);
+        throw std::runtime_error("cannot set up the UI renderer");
+    }
+    try {
+        textures_ = std::make_unique<TextureCache>(engine_.config().contentDir / "textures", engine_.log());
+        renderer_ = std::make_unique<SceneRenderer>(engine_, *textures_);
+    } catch (...) {
+        textures_.reset();
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui::DestroyContext();
+        SDL_GL_DeleteContext(context_);
+        SDL_DestroyWindow(window_);
+        throw;
+    }
+    painter_ = std::make_unique<UiPainter>(*textures_, *fonts_);
+    ads_ = std::make_unique<AdOverlay>(engine_);
+    audio_ = std::make_unique<AudioOutput>(engine_);
+    glm::ivec2 size = drawableSize();
+    canvas_ = CanvasScale::forWindow(size.x, size.y);
+    engine_.log().info(std::string("window: ") + std::to_string(size.x) + "x" + std::to_string(size.y) + ", " +
+                       reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", video " +
+                       SDL_GetCurrentVideoDriver() + ", sound " + audio_->driver());
+    pinLoadedLibraries();
+    engine_.addSystem(*this);
+}
+
+Session::~Session() {
+    engine_.removeSystem(*this);
+    audio_.reset();
+    if (pad_) SDL_GameControllerClose(pad_);
+    renderer_.reset();
+    textures_.reset();
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext();
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    // The video system stays up until the process ends: shutting it down unloads the GL driver, whose
+    // leftovers then show as anonymous leaks under the sanitizers; a later window reuses it.
+}
+
+glm::ivec2 Session::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {std::max(1, w), std::max(1, h)};
+}
+
+glm::vec2 Session::toDrawable(int x, int y) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    glm::ivec2 d = drawableSize();
+    return {static_cast<float>(x) * d.x / std::max(1, ww), static_cast<float>(y) * d.y / std::max(1, wh)};
+}
+
+ControlScheme Session::controlScheme() const {
+    if (auto* vc = engine_.world().findComponent<VehicleController>())
+        if (const VehicleSettings* s = vc->settings.get()) return s->controlScheme;
+    return ControlScheme::Wheel;
+}
+
+// ---- events ----
+
+bool Session::pumpEvents() {
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) open = false;
+        handle(e);
+    }
+    return open;
+}
+
+void Session::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) pointerDown(toDrawable(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) pointerUp(toDrawable(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION: pointerMove(toDrawable(e.motion.x, e.motion.y)); break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: focus(false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: focus(true); break;
+                case SDL_WINDOWEVENT_LEAVE: drive_.setPointer(std::nullopt); break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN: keyEvent(e.key, true); break;
+        case SDL_KEYUP: keyEvent(e.key, false); break;
+        case SDL_TEXTINPUT: pointer_.type(e.text.text); break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!pad_) {
+                pad_ = SDL_GameControllerOpen(e.cdevice.which);
+                if (pad_) engine_.log().info(std::string("window: gamepad ") + SDL_GameControllerName(pad_));
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == e.cdevice.which) {
+                SDL_GameControllerClose(pad_);
+                pad_ = nullptr;
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN: controllerButton(e.cbutton.button, true); break;
+        case SDL_CONTROLLERBUTTONUP: controllerButton(e.cbutton.button, false); break;
+        default: break;
+    }
+}
+
+void Session::keyEvent(const SDL_KeyboardEvent& e, bool down) {
+    SDL_Keycode k = e.keysym.sym;
+    if (pointer_.editing()) {
+        if (down)
+            if (auto edit = editKeyFor(k)) pointer_.editKey(*edit);
+        return;
+    }
+    if (down && k == SDLK_F12) {
+        std::string error;
+        auto file = engine_.prefs().file().parent_path() / ("screenshot-" + std::to_string(++screenshotCount_) + ".png");
+        if (saveScreenshot(file, error))
+            engine_.log().info("window: screenshot " + file.string());
+        else
+            engine_.log().error("window: " + error);
+        return;
+    }
+    if (auto drive = driveKeyFor(k)) driveKey(*drive, down);
+    if (e.repeat) return;
+    if (ads_->fullScreenShowing()) {
+        // Escape (the phone's back button) closes a test advert; nothing else reaches the game under it.
+        if (down && k == SDLK_ESCAPE) ads_->close();
+        return;
+    }
+    if (auto key = gameKeyFor(k)) gameKey(*key, down);
+}
+
+void Session::controllerButton(Uint8 button, bool down) {
+    if (ads_->fullScreenShowing()) {
+        if (down && button == SDL_CONTROLLER_BUTTON_B) ads_->close();
+        return;
+    }
+    if (auto key = gameKeyForPad(button)) gameKey(*key, down);
+}
+
+// ---- the player's hands ----
+
+void Session::pointerDown(glm::vec2 p) {
+    glm::vec2 c = canvas_.toCanvas(p);
+    if (ads_->press(c, canvas_.size)) return;
+    pointer_.press(p, c, layout_);
+}
+
+void Session::pointerMove(glm::vec2 p) {
+    glm::vec2 size = drawableSize();
+    drive_.setPointer(p.x / size.x);
+    pointer_.move(p, canvas_.toCanvas(p), layout_);
+}
+
+void Session::pointerUp(glm::vec2 p) { pointer_.release(p, canvas_.toCanvas(p), layout_); }
+
+void Session::gameKey(GameKey key, bool down) {
+    if (isHeld(key)) {
+        if (down) {
+            if (Button* b = buttonForKey(engine_.world(), key); b && b->press()) heldKeys_[key] = Ref<Button>(b);
+        } else if (auto it = heldKeys_.find(key); it != heldKeys_.end()) {
+            if (Button* b = it->second.get()) b->release();
+            heldKeys_.erase(it);
+        }
+        return;
+    }
+    if (!down) return;
+    if (Button* b = buttonForKey(engine_.world(), key)) b->click();
+}
+
+void Session::driveKey(DriveKey key, bool down) { drive_.setKey(key, down); }
+
+void Session::focus(bool focused) {
+    // As on a phone: losing the window is going to the background (focus lost, then pause); coming back
+    // is resume, then focus gained, which is when the game may show its app-open advert.
+    if (!focused && !backgrounded_) {
+        backgrounded_ = true;
+        pointer_.cancel();
+        drive_.releaseKeys();
+        for (auto& [key, button] : heldKeys_)
+            if (Button* b = button.get()) b->release();
+        heldKeys_.clear();
+        engine_.notifyFocus(false);
+        engine_.notifyPause(true);
+    } else if (focused && backgrounded_) {
+        backgrounded_ = false;
+        engine_.notifyPause(false);
+        engine_.notifyFocus(true);
+    }
+}
+
+// ---- the frame ----
+
+void Session::beforeFrame() {
+    bool editing = pointer_.editing();
+    if (editing != textInput_) {
+        editing ? SDL_StartTextInput() : SDL_StopTextInput();
+        textInput_ = editing;
+    }
+    if (ads_->fullScreenShowing()) pointer_.cancel();
+    engine_.input().setTouches(pointer_.takeTouches(static_cast<float>(drawableSize().y)));
+    if (pad_) {
+        auto axis = [&](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(pad_, a) / 32767.0f; };
+        drive_.setGamepad(axis(SDL_CONTROLLER_AXIS_LEFTX), axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT),
+                          axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+    }
+    engine_.input().drive() = ads_->fullScreenShowing() ? DriveInput{} : drive_.input(controlScheme());
+}
+
+void Session::afterFrame() { audio_->sync(); }
+
+void Session::layoutUi() {
+    glm::ivec2 size = drawableSize();
+    canvas_ = CanvasScale::forWindow(size.x, size.y);
+    // The vehicle controller's on-screen steering shows as its settings' control scheme says: the wheel
+    // for the wheel scheme, the left and right buttons for the button scheme, neither for tilt.
+    std::vector<const SceneObject*> hidden;
+    for (VehicleController* vc : engine_.world().findComponents<VehicleController>()) {
+        ControlScheme scheme = vc->settings ? vc->settings->controlScheme : ControlScheme::Wheel;
+        if (scheme != ControlScheme::Wheel)
+            if (SteeringWheel* w = vc->steeringWheel.get()) hidden.push_back(&w->object());
+        if (scheme != ControlScheme::Buttons) {
+            if (SteerButton* l = vc->steerLeft.get()) hidden.push_back(&l->object());
+            if (SteerButton* r = vc->steerRight.get()) hidden.push_back(&r->object());
+        }
+    }
+    layout_.build(engine_.world(), canvas_.size, [&](const SceneObject& o) {
+        return std::find(hidden.begin(), hidden.end(), &o) != hidden.end();
+    });
+    pointer_.update(layout_);
+}
+
+void Session::draw() {
+    layoutUi();
+    if (!drawing_) return;
+    glm::ivec2 size = drawableSize();
+    renderer_->draw(size.x, size.y);
+
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(size.x), static_cast<float>(size.y));
+    io.DeltaTime = static_cast<float>(std::max(engine_.time().realDelta(), 1e-4));
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    painter_->begin(ImGui::GetBackgroundDrawList(), canvas_);
+    painter_->drawLayout(layout_, pointer_.state(engine_.time().realTime()));
+    painter_->begin(ImGui::GetForegroundDrawList(), canvas_);
+    ads_->draw(*painter_, canvas_.size);
+    ImGui::Render();
+    glViewport(0, 0, size.x, size.y);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (!drewOnce_) {
+        drewOnce_ = true;
+        pinLoadedLibraries();
+    }
+}
+
+void Session::present() { SDL_GL_SwapWindow(window_); }
+
+Pixels Session::capture() const {
+    glm::ivec2 size = drawableSize();
+    return readFramebuffer(size.x, size.y);
+}
+
+bool Session::saveScreenshot(const std::filesystem::path& file, std::string& error) const {
+    return writePng(capture(), file, error);
+}
+
+}  // namespace engine::window

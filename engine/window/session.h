@@ -1,0 +1,116 @@
+// One open game window: the SDL window with its OpenGL context, and everything that turns the engine's
+// state into pictures and sound and the player's hands into the engine's input. It takes part in the
+// engine's frame as a System: step 7 draws the scene, the UI and the adverts.
+//
+// The frame loop (window_app.cpp) calls, every frame:
+//   pumpEvents()   window, mouse, keyboard, text and gamepad events: UI presses and key actions run here,
+//                  before the engine's frame, as touches on a phone would
+//   beforeFrame()  this frame's touch and drive input into the engine
+//   engine.frame() ... which draws at its step 7
+//   afterFrame()   the playing sound sources to the audio output
+//   present()      shows the picture
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <SDL.h>
+#include <glm/vec2.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/ref.h"
+#include "engine/window/drive_controls.h"
+#include "engine/window/key_actions.h"
+#include "engine/window/pointer_input.h"
+#include "engine/window/screenshot.h"
+#include "engine/window/ui_layout.h"
+#include "engine/window/window_app.h"
+
+namespace engine {
+class Button;
+}
+
+namespace engine::window {
+
+class AdOverlay;
+class AudioOutput;
+class Fonts;
+class SceneRenderer;
+class TextureCache;
+class UiPainter;
+
+class Session : public System {
+public:
+    // Opens the window; throws std::runtime_error naming what failed.
+    Session(Engine& engine, const Options& options);
+    ~Session() override;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // False once the player has closed the window.
+    bool pumpEvents();
+    void beforeFrame();
+    void afterFrame();
+    void draw() override;
+    void present();
+
+    // Without drawing, frames still lay the UI out (for presses) but skip the pictures: fast-forwarding.
+    void setDrawing(bool on) { drawing_ = on; }
+    // The picture of the last frame drawn (call before present()).
+    Pixels capture() const;
+    bool saveScreenshot(const std::filesystem::path& file, std::string& error) const;
+
+    // ---- the player's hands, also used by tests that play through the window ----
+    // Window pixels from the top left.
+    void pointerDown(glm::vec2 windowPixel);
+    void pointerMove(glm::vec2 windowPixel);
+    void pointerUp(glm::vec2 windowPixel);
+    void gameKey(GameKey key, bool down);
+    void driveKey(DriveKey key, bool down);
+    void focus(bool focused);
+
+    glm::ivec2 drawableSize() const;
+    const CanvasScale& canvas() const { return canvas_; }
+    const UiLayout& layout() const { return layout_; }
+    double refreshRate() const { return refreshHz_; }
+    bool vsync() const { return vsync_; }
+    AudioOutput& audio() { return *audio_; }
+
+private:
+    void handle(const SDL_Event& e);
+    void keyEvent(const SDL_KeyboardEvent& e, bool down);
+    void controllerButton(Uint8 button, bool down);
+    void layoutUi();
+    glm::vec2 toDrawable(int x, int y) const;
+    ControlScheme controlScheme() const;
+
+    Engine& engine_;
+    Options options_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    SDL_GameController* pad_ = nullptr;
+    double refreshHz_ = 60;
+    bool vsync_ = false;
+    bool drawing_ = true;
+    bool drewOnce_ = false;
+    bool backgrounded_ = false;
+    bool textInput_ = false;
+
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<SceneRenderer> renderer_;
+    std::unique_ptr<Fonts> fonts_;
+    std::unique_ptr<UiPainter> painter_;
+    std::unique_ptr<AdOverlay> ads_;
+    std::unique_ptr<AudioOutput> audio_;
+    CanvasScale canvas_;
+    UiLayout layout_;
+    PointerInput pointer_;
+    DriveControls drive_;
+    std::map<GameKey, Ref<Button>> heldKeys_;
+    int screenshotCount_ = 0;
+};
+
+}  // namespace engine::window

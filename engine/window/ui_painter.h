@@ -1,0 +1,91 @@
+// Draws the laid-out UI (ui_layout.h) through Dear ImGui's draw lists, with the DejaVu Sans font:
+//   Image        its sprite's texture (a PNG or a pattern) or flat colour, times the image colour; sprite
+//                shapes (circle, coin, star, arrow, lock) and labels are drawn by the window build
+//   Text         word-wrapped in its rect, aligned left, centre or right, centred vertically
+//   Button       tints the image on its object: hovered, pressed; a button that is not interactable is
+//                drawn greyed and half transparent, with everything on it
+//   InputField   a box with its text (or the placeholder) and, while it is being edited, a blinking caret
+//   SteeringWheel  a rim with spokes, turned by the wheel's angle
+#pragma once
+
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/window/ui_layout.h"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace engine {
+class Log;
+class Sprite;
+}  // namespace engine
+
+namespace engine::window {
+
+class TextureCache;
+
+// What the pointer and the keyboard are doing to the UI this frame.
+struct UiState {
+    const SceneObject* hovered = nullptr;
+    const SceneObject* pressed = nullptr;
+    const SceneObject* editing = nullptr;  // the input field being typed into
+    std::string editText;
+    std::size_t caret = 0;  // byte offset in editText
+    double time = 0;        // real seconds, for the caret's blink
+};
+
+// The fonts, loaded into ImGui's atlas at a few sizes; the nearest larger one draws each text.
+class Fonts {
+public:
+    // Call between ImGui::CreateContext and the renderer's first frame. Logs and falls back to ImGui's
+    // own font when DejaVu Sans is not installed.
+    static Fonts load(Log& log);
+    ImFont* forSize(float pixels) const;
+    bool real() const { return real_; }
+
+private:
+    ImFont* fonts_[4] = {};
+    float sizes_[4] = {};
+    int count_ = 0;
+    bool real_ = false;
+};
+
+// The DejaVu Sans file shipped by Debian's fonts-dejavu-core, or "" when it is not there.
+std::string findDejaVuSans();
+
+class UiPainter {
+public:
+    UiPainter(TextureCache& textures, const Fonts& fonts) : textures_(textures), fonts_(fonts) {}
+
+    void begin(ImDrawList* list, const CanvasScale& canvas) {
+        list_ = list;
+        canvas_ = canvas;
+    }
+    void drawLayout(const UiLayout& layout, const UiState& state);
+
+    // ---- primitives, in canvas units (also used by the advert overlay) ----
+    void fillRect(glm::vec2 min, glm::vec2 max, glm::vec4 colour, float rounding = 0);
+    void outlineRect(glm::vec2 min, glm::vec2 max, glm::vec4 colour, float thickness);
+    // Text in a canvas rect; size in canvas units.
+    void text(const std::string& text, glm::vec2 min, glm::vec2 max, float size, glm::vec4 colour,
+              const std::string& align = "center", bool wrap = true);
+
+private:
+    void drawElement(const UiElement& e, const UiState& state);
+    void drawImage(const UiElement& e, glm::vec4 colour);
+    void drawShape(const UiElement& e, const std::string& shape, glm::vec4 colour);
+    void drawWheel(const UiElement& e, glm::vec4 colour);
+    void drawField(const UiElement& e, const UiState& state, bool dimmed);
+    void drawText(const UiElement& e, bool dimmed);
+    glm::vec2 toWindow(const UiElement& e, glm::vec2 unit) const;  // a point of the element's unit square
+
+    TextureCache& textures_;
+    const Fonts& fonts_;
+    ImDrawList* list_ = nullptr;
+    CanvasScale canvas_;
+};
+
+}  // namespace engine::window

@@ -1,0 +1,82 @@
+#include "engine/window/window_app.h"
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include <SDL.h>
+
+#include "engine/core/engine.h"
+#include "engine/window/frame_pacing.h"
+#include "engine/window/session.h"
+
+namespace engine::window {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kScreenshotStep = 1.0 / 60.0;
+
+// The window build keeps a log file in the data folder besides standard error.
+void openLogFile(Engine& engine) {
+    auto file = engine.prefs().file().parent_path() / "busline.log";
+    auto out = std::make_shared<std::ofstream>(file, std::ios::app);
+    if (!*out) {
+        engine.log().error("window: cannot write the log file " + file.string());
+        return;
+    }
+    engine.log().addSink([out](const Log::Line& line) { *out << Log::format(line) << '\n' << std::flush; });
+}
+
+}  // namespace
+
+bool displayAvailable() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    bool any = SDL_GetNumVideoDisplays() > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return any;
+}
+
+int run(Engine& engine, const Options& options) {
+    openLogFile(engine);
+    std::unique_ptr<Session> session;
+    try {
+        session = std::make_unique<Session>(engine, options);
+    } catch (const std::exception& e) {
+        engine.log().error(std::string("window: ") + e.what());
+        return 1;
+    }
+    const bool screenshot = !options.screenshotFile.empty();
+    FramePacer pacer(session->refreshRate());
+    auto last = Clock::now();
+    for (;;) {
+        auto start = Clock::now();
+        if (!session->pumpEvents() || engine.device().quitRequested()) break;
+        // Screenshots run on simulated time; play runs on the real clock, a slow frame counting as 0.1 s.
+        double delta = screenshot ? kScreenshotStep : clampFrameDelta(std::chrono::duration<double>(start - last).count());
+        last = start;
+        session->beforeFrame();
+        engine.frame(delta);
+        session->afterFrame();
+        if (screenshot && engine.time().realTime() + 1e-9 >= options.screenshotAfter) {
+            std::string error;
+            if (!session->saveScreenshot(options.screenshotFile, error)) {
+                engine.log().error("window: " + error);
+                return 1;
+            }
+            engine.log().info("window: screenshot " + options.screenshotFile + " after " +
+                              std::to_string(engine.time().realTime()) + " s");
+            return 0;
+        }
+        session->present();
+        if (!screenshot) {
+            double rest = pacer.sleepAfter(std::chrono::duration<double>(Clock::now() - start).count());
+            if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+        }
+    }
+    return 0;
+}
+
+}  // namespace engine::window

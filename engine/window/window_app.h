@@ -1,0 +1,30 @@
+// The game in a window: SDL2 window and input, OpenGL 3.3 drawing, SDL2 sound and the test adverts.
+// app/main.cpp launches the engine and hands it to `run`, which owns the frame loop until the player
+// closes the window or the game quits.
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace engine::window {
+
+struct Options {
+    // With a file: run on simulated time (1/60 s frames, as fast as the machine goes) for
+    // `screenshotAfter` seconds, write a PNG of the last frame and return.
+    std::string screenshotFile;
+    double screenshotAfter = 0;
+    int width = 1280;
+    int height = 720;
+};
+
+// Whether a window can be opened here (a display, or SDL_VIDEODRIVER=offscreen).
+bool displayAvailable();
+
+// Runs the launched engine in a window. Returns the process exit status: 0 after the player quits or
+// the screenshot was written, 1 when the window cannot be opened or the screenshot cannot be written.
+int run(Engine& engine, const Options& options);
+
+}  // namespace engine::window
