@@ -38,23 +38,23 @@ SPOKEN = {"anu": "Next stop. Please hold on.", "annucement": "Next stop. Please 
 
 
 def sox(args, out):
-    subprocess.run(["sox", "-R", "-q", "-n", "-r", str(RATE), "-c", "1", "-b", "16", out] + args, check=True)
+    subprocess.run(["sox", "-R", "-V1", "-n", "-r", str(RATE), "-c", "1", "-b", "16", out] + args, check=True)
 
 
 def sox_file(src, out, effects):
-    subprocess.run(["sox", "-R", "-q", src, "-r", str(RATE), "-c", "1", "-b", "16", out] + effects, check=True)
+    subprocess.run(["sox", "-R", "-V1", src, "-r", str(RATE), "-c", "1", "-b", "16", out] + effects, check=True)
 
 
 # Each recipe writes `length` seconds (roughly; the result is fitted afterwards).
 def engine_hum(out, length):
     # A diesel idle: two low saws beating against each other, with a slow throb; loops cleanly because
     # every partial fits a whole number of periods into the clip.
-    sox(["synth", f"{length}", "sawtooth", "55", "sawtooth", "82.5", "sine", "27.5", "remix", "1-3",
+    sox(["synth", f"{length}", "sawtooth", "55", "sawtooth", "82.5", "sine", "27.5", "remix", "1-3", "gain", "-10",
          "tremolo", "8", "40", "lowpass", "600", "gain", "-n", "-6"], out)
 
 
 def horn(out, length):
-    sox(["synth", f"{length}", "square", "392", "square", "494", "remix", "1-2", "lowpass", "2200",
+    sox(["synth", f"{length}", "square", "392", "square", "494", "remix", "1-2", "gain", "-8", "lowpass", "2200",
          "fade", "q", "0.02", f"{length}", "0.05", "gain", "-n", "-4"], out)
 
 
@@ -69,7 +69,7 @@ def hiss(out, length):
 
 
 def squeal(out, length):
-    sox(["synth", f"{length}", "sine", "2600", "sine", "2650", "remix", "1-2", "tremolo", "18", "60",
+    sox(["synth", f"{length}", "sine", "2600", "sine", "2650", "remix", "1-2", "gain", "-8", "tremolo", "18", "60",
          "fade", "q", "0.03", f"{length}", "0.1", "gain", "-n", "-10"], out)
 
 
@@ -78,7 +78,7 @@ def beeps(out, length, pitch=1000, rate=2.0):
         one = os.path.join(tmp, "one.wav")
         sox(["synth", f"{0.5 / rate}", "sine", str(pitch), "pad", "0", f"{0.5 / rate}", "gain", "-n", "-6"], one)
         count = max(1, int(round(length * rate)))
-        subprocess.run(["sox", "-q"] + [one] * count + [out], check=True)
+        subprocess.run(["sox", "-V1"] + [one] * count + [out], check=True)
 
 
 def ticks(out, length):
@@ -86,7 +86,7 @@ def ticks(out, length):
 
 
 def chime(out, length):
-    sox(["synth", f"{length}", "pluck", "C5", "pluck", "E5", "pluck", "G5", "remix", "1-3", "fade", "q", "0.005",
+    sox(["synth", f"{length}", "pluck", "C5", "pluck", "E5", "pluck", "G5", "remix", "1-3", "gain", "-10", "fade", "q", "0.005",
          f"{length}", f"{length * 0.8}", "gain", "-n", "-4"], out)
 
 
@@ -101,12 +101,12 @@ def clunk(out, length):
 
 def crank(out, length):
     # The starter turning over, then the engine catching.
-    sox(["synth", f"{length}", "sawtooth", "40", "sawtooth", "60", "remix", "1-2", "tremolo", "12", "80",
+    sox(["synth", f"{length}", "sawtooth", "40", "sawtooth", "60", "remix", "1-2", "gain", "-8", "tremolo", "12", "80",
          "lowpass", "700", "fade", "q", "0.05", f"{length}", "0.2", "gain", "-n", "-5"], out)
 
 
 def train_horn(out, length):
-    sox(["synth", f"{length}", "sawtooth", "311", "sawtooth", "370", "sawtooth", "466", "remix", "1-3",
+    sox(["synth", f"{length}", "sawtooth", "311", "sawtooth", "370", "sawtooth", "466", "remix", "1-3", "gain", "-10",
          "lowpass", "1500", "fade", "q", "0.1", f"{length}", "0.3", "gain", "-n", "-6"], out)
 
 
@@ -117,7 +117,7 @@ def crash(out, length):
 
 def music(out, length):
     # A calm menu loop: a few plucked chords.
-    sox(["synth", f"{length}", "pluck", "A3", "pluck", "C4", "pluck", "E4", "remix", "1-3", "tremolo", "0.5", "30",
+    sox(["synth", f"{length}", "pluck", "A3", "pluck", "C4", "pluck", "E4", "remix", "1-3", "gain", "-10", "tremolo", "0.5", "30",
          "gain", "-n", "-10"], out)
 
 
@@ -137,7 +137,7 @@ RECIPES = [
     ({"brake", "break", "breek", "squeal"}, squeal),
     ({"reverse", "beep", "backward"}, beeps),
     ({"ind", "indicator", "indicators", "blinker", "tick"}, ticks),
-    ({"coin", "coins", "cash", "reward", "win", "money", "ding", "buy", "unlock", "claim"}, chime),
+    ({"coin", "coins", "cash", "reward", "money", "ding", "buy", "unlock", "claim", "bonus"}, chime),
     ({"bell", "crossing", "gate", "alarm"}, bell),
     ({"gear", "clunk", "chair", "seat"}, clunk),
     ({"crash", "hit", "collision", "bump"}, crash),
@@ -181,7 +181,8 @@ def fit(src, out, length):
     effects = []
     if have > length * 1.02 and have <= length * 1.8:
         effects += ["tempo", "-s", f"{have / length:.3f}"]
-    effects += ["trim", "0", f"{length}", "pad", "0", f"{length}", "trim", "0", f"{length}"]
+        have = length
+    effects += ["trim", "0", f"{length}"] if have >= length else ["pad", "0", f"{length - have:.4f}"]
     sox_file(src, out, effects)
 
 

@@ -163,12 +163,15 @@ void deviceCommand(Runner& r, const Line& line) {
 Check adExpectation(Runner& r, const Line& line, std::size_t at) {
     needTokens(line, at + 2, "expect ad interstitial|appopen|rewarded|rewardedinterstitial showing|none");
     const std::string& format = line.tokens[at];
-    if (format != "interstitial" && format != "appopen" && format != "rewarded" && format != "rewardedinterstitial")
-        Runner::syntax(line, "\"" + format + "\": write interstitial, appopen, rewarded or rewardedinterstitial");
+    if (format != "interstitial" && format != "appopen" && format != "rewarded" &&
+        format != "rewardedinterstitial")
+        Runner::syntax(line,
+                       "\"" + format + "\": write interstitial, appopen, rewarded or rewardedinterstitial");
     bool wantShowing = onOff(line, line.tokens[at + 1], "showing", "none");
     auto showing = network(r).showing();
     bool isShowing = showing && format == engine::ads::formatName(showing->format);
-    std::string actual = showing ? std::string(engine::ads::formatName(showing->format)) + " showing" : "none showing";
+    std::string actual =
+        showing ? std::string(engine::ads::formatName(showing->format)) + " showing" : "none showing";
     return {isShowing == wantShowing, actual};
 }
 

@@ -15,10 +15,14 @@ const char* kNoFillError = "No fill.";
 
 const char* formatName(Format format) {
     switch (format) {
-        case Format::Interstitial: return "interstitial";
-        case Format::AppOpen: return "appopen";
-        case Format::Rewarded: return "rewarded";
-        case Format::RewardedInterstitial: return "rewardedinterstitial";
+        case Format::Interstitial:
+            return "interstitial";
+        case Format::AppOpen:
+            return "appopen";
+        case Format::Rewarded:
+            return "rewarded";
+        case Format::RewardedInterstitial:
+            return "rewardedinterstitial";
     }
     return "?";
 }
@@ -29,23 +33,30 @@ FullScreenAd::FullScreenAd(AdNetwork& network, Format format, std::string unitId
     : network_(&network), format_(format), unitId_(std::move(unitId)), id_(id) {}
 
 std::string FullScreenAd::responseInfo() const {
-    return "{ ResponseId: sim-" + std::to_string(id_) + ", Adapter: SimulatedNetwork, Format: " +
-           formatName(format_) + ", AdUnit: " + unitId_ + " }";
+    return "{ ResponseId: sim-" + std::to_string(id_) +
+           ", Adapter: SimulatedNetwork, Format: " + formatName(format_) + ", AdUnit: " + unitId_ + " }";
 }
 
-bool FullScreenAd::canShowAd() const { return !shown_ && !destroyed_; }
+bool FullScreenAd::canShowAd() const {
+    return !shown_ && !destroyed_;
+}
 
-void FullScreenAd::show() { network_->showFullScreen(*this, {}); }
+void FullScreenAd::show() {
+    network_->showFullScreen(*this, {});
+}
 
 void FullScreenAd::show(std::function<void(const Reward&)> onReward) {
     network_->showFullScreen(*this, std::move(onReward));
 }
 
-void FullScreenAd::destroy() { destroyed_ = true; }
+void FullScreenAd::destroy() {
+    destroyed_ = true;
+}
 
 // ---- banners ----
 
-BannerView::BannerView(AdNetwork& network, std::string unitId, AdSize size, AdPosition position, std::uint64_t id)
+BannerView::BannerView(AdNetwork& network, std::string unitId, AdSize size, AdPosition position,
+                       std::uint64_t id)
     : network_(&network), unitId_(std::move(unitId)), size_(size), position_(position), id_(id) {}
 
 void BannerView::loadAd(const AdRequest& request) {
@@ -60,12 +71,15 @@ void BannerView::show() {
     network_->bannerShown(*this);
 }
 
-void BannerView::hide() { hidden_ = true; }
+void BannerView::hide() {
+    hidden_ = true;
+}
 
 void BannerView::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
-    std::erase_if(network_->banners_, [this](const std::shared_ptr<BannerView>& b) { return b.get() == this; });
+    std::erase_if(network_->banners_,
+                  [this](const std::shared_ptr<BannerView>& b) { return b.get() == this; });
 }
 
 // ---- the network ----
@@ -105,7 +119,8 @@ void AdNetwork::advance(double realDelta) {
     }
     std::sort(due.begin(), due.end(),
               [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
-    for (auto& t : due) t.fire();
+    for (auto& t : due)
+        t.fire();
 }
 
 void AdNetwork::reset() {
@@ -113,7 +128,8 @@ void AdNetwork::reset() {
     timers_.clear();
     showingAd_.reset();
     showingInfo_.reset();
-    for (auto& b : banners_) b->destroyed_ = true;
+    for (auto& b : banners_)
+        b->destroyed_ = true;
     banners_.clear();
     requests_.clear();
     initializeCount_ = 0;
@@ -128,7 +144,8 @@ void AdNetwork::initialize(std::function<void()> onComplete) {
     });
 }
 
-void AdNetwork::load(Format format, const std::string& unitId, const AdRequest& request, LoadCallback callback) {
+void AdNetwork::load(Format format, const std::string& unitId, const AdRequest& request,
+                     LoadCallback callback) {
     requests_.push_back({formatName(format), unitId, request.keywords});
     after(settings_.latency, [this, format, unitId, callback = std::move(callback)] {
         std::optional<AdError> error;
@@ -146,15 +163,20 @@ void AdNetwork::load(Format format, const std::string& unitId, const AdRequest& 
     });
 }
 
-std::shared_ptr<BannerView> AdNetwork::createBanner(const std::string& unitId, AdSize size, AdPosition position) {
+std::shared_ptr<BannerView> AdNetwork::createBanner(const std::string& unitId, AdSize size,
+                                                    AdPosition position) {
     auto view = std::make_shared<BannerView>(*this, unitId, size, position, ++nextId_);
     banners_.push_back(view);
     return view;
 }
 
-std::vector<std::shared_ptr<BannerView>> AdNetwork::banners() const { return banners_; }
+std::vector<std::shared_ptr<BannerView>> AdNetwork::banners() const {
+    return banners_;
+}
 
-std::optional<ShowingAd> AdNetwork::showing() const { return showingInfo_; }
+std::optional<ShowingAd> AdNetwork::showing() const {
+    return showingInfo_;
+}
 
 void AdNetwork::showFullScreen(FullScreenAd& ad, std::function<void(const Reward&)> onReward) {
     auto self = ad.shared_from_this();

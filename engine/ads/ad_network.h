@@ -102,7 +102,15 @@ struct AdSize {
     bool operator==(const AdSize&) const = default;
 };
 
-enum class AdPosition { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+enum class AdPosition {
+    Top = 0,
+    Bottom = 1,
+    TopLeft = 2,
+    TopRight = 3,
+    BottomLeft = 4,
+    BottomRight = 5,
+    Center = 6
+};
 
 // A banner view: visible once its banner has loaded, unless it has been hidden.
 class BannerView : public std::enable_shared_from_this<BannerView> {
@@ -143,15 +151,15 @@ private:
 
 // How the simulated network behaves; the runner's `ads` commands and the tests change it.
 struct AdNetworkSettings {
-    double initDelay = 0.1;     // seconds of real time until initialisation completes
-    double latency = 0.5;       // seconds of real time for a load to answer
-    bool fill = true;           // loads succeed (when online)
-    bool showSucceeds = true;   // a shown advert opens (otherwise its failed event runs)
-    bool grantReward = true;    // rewarded formats report the reward before they close
-    double autoClose = 5.0;     // seconds of real time an opened advert stays up; <= 0: until closed
-    std::optional<bool> offlineOverride;  // unset: follow the device's internet reachability
-    int screenWidth = 1280;     // for the adaptive banner size
-    bool consentRequired = true;         // the consent form has to be shown (until it has been once)
+    double initDelay = 0.1;    // seconds of real time until initialisation completes
+    double latency = 0.5;      // seconds of real time for a load to answer
+    bool fill = true;          // loads succeed (when online)
+    bool showSucceeds = true;  // a shown advert opens (otherwise its failed event runs)
+    bool grantReward = true;   // rewarded formats report the reward before they close
+    double autoClose = 5.0;    // seconds of real time an opened advert stays up; <= 0: until closed
+    std::optional<bool> offlineOverride;      // unset: follow the device's internet reachability
+    int screenWidth = 1280;                   // for the adaptive banner size
+    bool consentRequired = true;              // the consent form has to be shown (until it has been once)
     std::optional<std::string> consentError;  // the consent step answers with this error
 };
 

@@ -17,10 +17,14 @@ namespace engine::remote {
 
 ConfigValue::Type ConfigValue::type() const {
     switch (data_.index()) {
-        case 1: return Type::Bool;
-        case 2: return Type::Number;
-        case 3: return Type::Text;
-        default: return Type::None;
+        case 1:
+            return Type::Bool;
+        case 2:
+            return Type::Number;
+        case 3:
+            return Type::Text;
+        default:
+            return Type::None;
     }
 }
 
@@ -59,9 +63,12 @@ std::string ConfigValue::stringValue() const {
 
 const char* fetchStatusName(FetchStatus status) {
     switch (status) {
-        case FetchStatus::Success: return "Success";
-        case FetchStatus::Failure: return "Failure";
-        case FetchStatus::Pending: return "Pending";
+        case FetchStatus::Success:
+            return "Success";
+        case FetchStatus::Failure:
+            return "Failure";
+        case FetchStatus::Pending:
+            return "Pending";
     }
     return "?";
 }
@@ -81,10 +88,14 @@ const char* jsonKind(const nlohmann::json& j) {
 
 const char* typeWord(ConfigValue::Type t) {
     switch (t) {
-        case ConfigValue::Type::Bool: return "a boolean";
-        case ConfigValue::Type::Number: return "a number";
-        case ConfigValue::Type::Text: return "a text";
-        case ConfigValue::Type::None: break;
+        case ConfigValue::Type::Bool:
+            return "a boolean";
+        case ConfigValue::Type::Number:
+            return "a number";
+        case ConfigValue::Type::Text:
+            return "a text";
+        case ConfigValue::Type::None:
+            break;
     }
     return "a value";
 }
@@ -113,12 +124,14 @@ ParseResult parseDocument(const std::string& text, const std::map<std::string, C
         else if (value.is_string())
             v = ConfigValue(value.get<std::string>());
         else {
-            out.error = "key \"" + key + "\": expected a boolean, a number or a text, found " + jsonKind(value);
+            out.error =
+                "key \"" + key + "\": expected a boolean, a number or a text, found " + jsonKind(value);
             return out;
         }
-        if (auto it = expected.find(key); it != expected.end() && it->second != ConfigValue::Type::None &&
-                                          it->second != v.type()) {
-            out.error = "key \"" + key + "\": expected " + typeWord(it->second) + ", found " + jsonKind(value);
+        if (auto it = expected.find(key);
+            it != expected.end() && it->second != ConfigValue::Type::None && it->second != v.type()) {
+            out.error =
+                "key \"" + key + "\": expected " + typeWord(it->second) + ", found " + jsonKind(value);
             return out;
         }
         out.values[key] = std::move(v);
@@ -128,7 +141,8 @@ ParseResult parseDocument(const std::string& text, const std::map<std::string, C
 
 // ---- the service ----
 
-RemoteConfigService::RemoteConfigService(Engine& engine) : engine_(engine), alive_(std::make_shared<bool>(true)) {
+RemoteConfigService::RemoteConfigService(Engine& engine)
+    : engine_(engine), alive_(std::make_shared<bool>(true)) {
     engine.addErrorListener([this, alive = std::weak_ptr<bool>(alive_)](const std::string& line) {
         if (!alive.expired() && crashReporting_) reportFatal(line);
     });
@@ -164,7 +178,8 @@ void RemoteConfigService::advance(double realDelta) {
             ++it;
         }
     }
-    for (auto& t : due) t.fire();
+    for (auto& t : due)
+        t.fire();
     reapWorkers(limits_.frameWaitsForHttp);
 }
 
@@ -200,7 +215,8 @@ void RemoteConfigService::setDefaults(ConfigDocument defaults, std::function<voi
 }
 
 void RemoteConfigService::expectTypes(std::map<std::string, ConfigValue::Type> types) {
-    for (auto& [key, type] : types) expected_[key] = type;
+    for (auto& [key, type] : types)
+        expected_[key] = type;
 }
 
 ConfigValue RemoteConfigService::value(const std::string& key) const {
@@ -227,9 +243,10 @@ void RemoteConfigService::fetch(double cacheExpirySeconds, std::function<void(co
     info_.lastFetchStatus = FetchStatus::Pending;
     std::uint64_t generation = generation_;
     auto later = [this, generation, done](ParseResult result) {
-        timers_.push_back({now_ + limits_.localLatency, [this, generation, done, result = std::move(result)] {
-                               post([this, generation, done, result] { finishFetch(generation, result, done); });
-                           }});
+        timers_.push_back(
+            {now_ + limits_.localLatency, [this, generation, done, result = std::move(result)] {
+                 post([this, generation, done, result] { finishFetch(generation, result, done); });
+             }});
     };
     ParseResult failure;
     if (cacheExpirySeconds > 0 && lastSuccessAt_ >= 0 && now_ - lastSuccessAt_ < cacheExpirySeconds) {
@@ -288,7 +305,9 @@ ParseResult httpFetch(const std::string& url, RemoteConfigService::Limits limits
     bool oversize = false;
     bool late = false;
     auto started = std::chrono::steady_clock::now();
-    auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
+    auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
     auto result = client.Get(
         path, httplib::Headers{{"Accept", "application/json"}},
         [&](const httplib::Response& response) {
@@ -348,7 +367,8 @@ ParseResult RemoteConfigService::readLocal() const {
     ParseResult out;
     if (source_.kind == Source::Kind::Values) {
         for (auto& [key, value] : source_.values) {
-            if (auto it = expected_.find(key); it != expected_.end() && it->second != ConfigValue::Type::None &&
+            if (auto it = expected_.find(key); it != expected_.end() &&
+                                               it->second != ConfigValue::Type::None &&
                                                it->second != value.type()) {
                 out.error = "key \"" + key + "\": expected " + typeWord(it->second) + ", found " +
                             typeWord(value.type());
@@ -418,8 +438,8 @@ void RemoteConfigService::reportFatal(const std::string& what) {
     if (!out) return;
     LocalDateTime t = engine_.clock().nowLocal();
     char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d frame %llu", t.year, t.month, t.day, t.hour,
-                  t.minute, t.second, static_cast<unsigned long long>(engine_.time().frameCount()));
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d frame %llu", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second, static_cast<unsigned long long>(engine_.time().frameCount()));
     out << "fatal " << stamp << ": " << what << "\n";
 }
 
@@ -434,8 +454,8 @@ void RemoteConfigService::finishFetch(std::uint64_t generation, ParseResult resu
         lastSuccessAt_ = now_;
         LocalDateTime t = engine_.clock().nowLocal();
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                      t.second);
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                      t.minute, t.second);
         info_.fetchTime = buf;
         info_.lastFetchStatus = FetchStatus::Success;
         info_.failureReason.clear();

@@ -91,9 +91,9 @@ public:
         ConfigDocument values;
     };
     struct Limits {
-        double timeoutSeconds = 10.0;       // connection, read and write timeout of an HTTP fetch
+        double timeoutSeconds = 10.0;  // connection, read and write timeout of an HTTP fetch
         std::size_t maxBodyBytes = 64 * 1024;
-        double localLatency = 0.2;          // seconds of real time for a file or in-memory fetch
+        double localLatency = 0.2;  // seconds of real time for a file or in-memory fetch
         // A headless run advances its clock as fast as the CPU allows, so a network answer would seem
         // to take many seconds of game time; there the frame waits for an HTTP answer (bounded by the
         // timeout) and the answer arrives on the next frame, as it would on a quick network.
@@ -147,7 +147,8 @@ public:
 
 private:
     void post(std::function<void()> fn);
-    void finishFetch(std::uint64_t generation, ParseResult result, std::function<void(const FetchOperation&)> done);
+    void finishFetch(std::uint64_t generation, ParseResult result,
+                     std::function<void(const FetchOperation&)> done);
     void fetchHttp(std::function<void(const FetchOperation&)> done);
     ParseResult readLocal() const;
     void reapWorkers(bool all);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include "engine/window/gl.h"
@@ -35,6 +36,20 @@ bool writePng(const Pixels& p, const std::filesystem::path& file, std::string& e
         error = "cannot write " + file.string() + (errno ? std::string(": ") + std::strerror(errno) : std::string());
         return false;
     }
+    return true;
+}
+
+bool readPng(const std::filesystem::path& file, Pixels& p, std::string& error) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+    if (!data) {
+        error = "cannot read " + file.string() + ": " + stbi_failure_reason();
+        return false;
+    }
+    p.width = w;
+    p.height = h;
+    p.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(data);
     return true;
 }
 

@@ -18,5 +18,7 @@ struct Pixels {
 Pixels readFramebuffer(int width, int height);
 // Writes a PNG; false with a reason when it cannot.
 bool writePng(const Pixels& pixels, const std::filesystem::path& file, std::string& error);
+// Reads a PNG (any channel count, made RGBA); false with a reason when it cannot.
+bool readPng(const std::filesystem::path& file, Pixels& pixels, std::string& error);
 
 }  // namespace engine::window

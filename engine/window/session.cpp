@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
@@ -270,7 +271,7 @@ void Session::keyEvent(const SDL_KeyboardEvent& e, bool down) {
     if (auto key = gameKeyFor(k)) gameKey(*key, down);
 }
 
-void Session::controllerButton(Uint8 button, bool down) {
+void Session::controllerButton(unsigned char button, bool down) {
     if (ads_->fullScreenShowing()) {
         if (down && button == SDL_CONTROLLER_BUTTON_B) ads_->close();
         return;

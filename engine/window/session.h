@@ -17,7 +17,6 @@
 #include <optional>
 #include <string>
 
-#include <SDL.h>
 #include <glm/vec2.hpp>
 
 #include "engine/core/engine.h"
@@ -28,6 +27,12 @@
 #include "engine/window/screenshot.h"
 #include "engine/window/ui_layout.h"
 #include "engine/window/window_app.h"
+
+// SDL stays private to the window library.
+struct SDL_Window;
+struct SDL_KeyboardEvent;
+union SDL_Event;
+typedef struct _SDL_GameController SDL_GameController;
 
 namespace engine {
 class Button;
@@ -82,7 +87,7 @@ public:
 private:
     void handle(const SDL_Event& e);
     void keyEvent(const SDL_KeyboardEvent& e, bool down);
-    void controllerButton(Uint8 button, bool down);
+    void controllerButton(unsigned char button, bool down);
     void layoutUi();
     glm::vec2 toDrawable(int x, int y) const;
     ControlScheme controlScheme() const;
@@ -90,7 +95,7 @@ private:
     Engine& engine_;
     Options options_;
     SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
+    void* context_ = nullptr;  // SDL_GLContext
     SDL_GameController* pad_ = nullptr;
     double refreshHz_ = 60;
     bool vsync_ = false;

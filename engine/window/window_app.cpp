@@ -1,7 +1,6 @@
 #include "engine/window/window_app.h"
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -19,17 +18,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kScreenshotStep = 1.0 / 60.0;
 
-// The window build keeps a log file in the data folder besides standard error.
-void openLogFile(Engine& engine) {
-    auto file = engine.prefs().file().parent_path() / "busline.log";
-    auto out = std::make_shared<std::ofstream>(file, std::ios::app);
-    if (!*out) {
-        engine.log().error("window: cannot write the log file " + file.string());
-        return;
-    }
-    engine.log().addSink([out](const Log::Line& line) { *out << Log::format(line) << '\n' << std::flush; });
-}
-
 }  // namespace
 
 bool displayAvailable() {
@@ -40,7 +28,6 @@ bool displayAvailable() {
 }
 
 int run(Engine& engine, const Options& options) {
-    openLogFile(engine);
     std::unique_ptr<Session> session;
     try {
         session = std::make_unique<Session>(engine, options);

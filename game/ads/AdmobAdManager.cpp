@@ -44,10 +44,16 @@ auto AdmobAdManager::callback(const char* what, F f) {
     };
 }
 
-engine::ads::AdNetwork* AdmobAdManager::network() { return engine().service<engine::ads::AdNetwork>(); }
+engine::ads::AdNetwork* AdmobAdManager::network() {
+    return engine().service<engine::ads::AdNetwork>();
+}
 
-void AdmobAdManager::setTimeScale(float scale) { engine().time().setTimeScale(scale); }
-float AdmobAdManager::timeScale() { return engine().time().timeScale(); }
+void AdmobAdManager::setTimeScale(float scale) {
+    engine().time().setTimeScale(scale);
+}
+float AdmobAdManager::timeScale() {
+    return engine().time().timeScale();
+}
 
 // A panel the scene left out must not hold up the game: showing or hiding it is skipped.
 void AdmobAdManager::show(engine::Ref<engine::SceneObject>& panel, bool shown) {
@@ -84,12 +90,14 @@ void AdmobAdManager::configRemoteValues() {
         stopShowingAds = true;
     showExtraIntersitial = remoteConfig::showExtraIntersitial;
     showLoadingAdsPanel = remoteConfig::wantToShowLoadingAdsPanel;
-    if (engine().device().systemMemoryMB() < 2500 && remoteConfig::stopShowingAdsAtLowEnd) stopShowingAds = true;
+    if (engine().device().systemMemoryMB() < 2500 && remoteConfig::stopShowingAdsAtLowEnd)
+        stopShowingAds = true;
     double panelTime = remoteConfig::loadAdPanelTime;
     if (panelTime > FLT_MAX) panelTime = FLT_MAX;
     if (panelTime < -FLT_MAX) panelTime = -FLT_MAX;
     loadAdPanelTime = static_cast<float>(panelTime);
-    engine().log().info(std::string("Remotelt stop Ads") + (remoteConfig::stopShowingAdsAtLowEnd ? "True" : "False"));
+    engine().log().info(std::string("Remotelt stop Ads") +
+                        (remoteConfig::stopShowingAdsAtLowEnd ? "True" : "False"));
 }
 
 void AdmobAdManager::onInitializationComp() {
@@ -132,21 +140,21 @@ void AdmobAdManager::LoadInterstitialAd() {
     auto* sdk = network();
     if (!sdk) return;
     sdk->load(Format::Interstitial, interstitialAdID, AdRequest{},
-              callback("interstitial load",
-                       [](AdmobAdManager& m, std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
-                           if (!ad || error) {
-                               m.engine().log().info("interstitial ad failed to load an ad with error : " +
-                                                     (error ? error->message : std::string("no advert")));
-                               m.isLoadingIntersitialAd = false;
-                               m.isLoadedIntersitial = false;
-                               return;
-                           }
-                           m.engine().log().info("Interstitial ad loaded with response : " + ad->responseInfo());
-                           m._interstitialAd = ad;
-                           m.isLoadingIntersitialAd = true;
-                           m.isLoadedIntersitial = true;
-                           m.RegisterReloadHandler(*ad);
-                       }));
+              callback("interstitial load", [](AdmobAdManager& m, std::shared_ptr<FullScreenAd> ad,
+                                               std::optional<AdError> error) {
+                  if (!ad || error) {
+                      m.engine().log().info("interstitial ad failed to load an ad with error : " +
+                                            (error ? error->message : std::string("no advert")));
+                      m.isLoadingIntersitialAd = false;
+                      m.isLoadedIntersitial = false;
+                      return;
+                  }
+                  m.engine().log().info("Interstitial ad loaded with response : " + ad->responseInfo());
+                  m._interstitialAd = ad;
+                  m.isLoadingIntersitialAd = true;
+                  m.isLoadedIntersitial = true;
+                  m.RegisterReloadHandler(*ad);
+              }));
 }
 
 void AdmobAdManager::ShowAdmobInterstitialAd() {
@@ -354,7 +362,8 @@ void AdmobAdManager::ShowRewardedVideoAd(std::function<void()> rewardFunction) {
 
 void AdmobAdManager::registerRewardedHandlers(FullScreenAd& ad) {
     ad.onAdPaid = callback("rewarded paid", [](AdmobAdManager& m, const AdValue& value) {
-        m.engine().log().info("Rewarded ad paid " + std::to_string(value.value) + " " + value.currencyCode + ".");
+        m.engine().log().info("Rewarded ad paid " + std::to_string(value.value) + " " + value.currencyCode +
+                              ".");
     });
     ad.onAdImpressionRecorded = callback("rewarded impression", [](AdmobAdManager& m) {
         m.engine().log().info("Rewarded ad recorded an impression.");
@@ -374,7 +383,8 @@ void AdmobAdManager::registerRewardedHandlers(FullScreenAd& ad) {
         m.adClosed();
         m.failToLoadAd();
         m.isRewardedAdLoaded = false;
-        m.engine().log().error("Rewarded ad failed to open full screen content with error : " + error.message);
+        m.engine().log().error("Rewarded ad failed to open full screen content with error : " +
+                               error.message);
         m.LoadRewardedAd();
     });
 }
@@ -398,24 +408,23 @@ void AdmobAdManager::LoadRewardedInterstitialAd() {
     if (!sdk) return;
     AdRequest request;
     request.keywords.push_back(kRewardedInterstitialKeyword);
-    sdk->load(Format::RewardedInterstitial, RewardeInterstitialAdID, request,
-              callback("rewarded interstitial load",
-                       [](AdmobAdManager& m, std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
-                           if (!ad || error) {
-                               m.engine().log().error(
-                                   "rewarded interstitial ad failed to load an ad with error : " +
-                                   (error ? error->message : std::string("no advert")));
-                               m.isLoadingRewardedINtersitialAd = false;
-                               m.isLoadedRewardedIntersitialAd = false;
-                               return;
-                           }
-                           m.engine().log().info("Rewarded interstitial ad loaded with response : " +
-                                                 ad->responseInfo());
-                           m._rewardedInterstitialAd = ad;
-                           m.isLoadingRewardedINtersitialAd = false;
-                           m.isLoadedRewardedIntersitialAd = true;
-                           m.registerRewardedInterstitialHandlers(*ad);
-                       }));
+    sdk->load(
+        Format::RewardedInterstitial, RewardeInterstitialAdID, request,
+        callback("rewarded interstitial load", [](AdmobAdManager& m, std::shared_ptr<FullScreenAd> ad,
+                                                  std::optional<AdError> error) {
+            if (!ad || error) {
+                m.engine().log().error("rewarded interstitial ad failed to load an ad with error : " +
+                                       (error ? error->message : std::string("no advert")));
+                m.isLoadingRewardedINtersitialAd = false;
+                m.isLoadedRewardedIntersitialAd = false;
+                return;
+            }
+            m.engine().log().info("Rewarded interstitial ad loaded with response : " + ad->responseInfo());
+            m._rewardedInterstitialAd = ad;
+            m.isLoadingRewardedINtersitialAd = false;
+            m.isLoadedRewardedIntersitialAd = true;
+            m.registerRewardedInterstitialHandlers(*ad);
+        }));
 }
 
 void AdmobAdManager::ShowRewardedInterstitialAd() {
@@ -430,12 +439,13 @@ engine::Routine AdmobAdManager::rewardedIntersitial() {
     show(loadingAdPanel, true);
     co_await waitRealtime(loadAdPanelTime);
     if (_rewardedInterstitialAd && _rewardedInterstitialAd->canShowAd()) {
-        _rewardedInterstitialAd->show(callback("rewarded interstitial reward", [](AdmobAdManager& m, const Reward& r) {
-            m.engine().log().info("Rewarded interstitial ad rewarded the user. Type: " + r.type +
-                                  ", amount: " + number(r.amount) + ".");
-            m.isLoadedRewardedIntersitialAd = false;
-            m.rewardGarented();
-        }));
+        _rewardedInterstitialAd->show(
+            callback("rewarded interstitial reward", [](AdmobAdManager& m, const Reward& r) {
+                m.engine().log().info("Rewarded interstitial ad rewarded the user. Type: " + r.type +
+                                      ", amount: " + number(r.amount) + ".");
+                m.isLoadedRewardedIntersitialAd = false;
+                m.rewardGarented();
+            }));
     } else {
         ++retryAttemptRewarded;
         adClosed();
@@ -474,8 +484,8 @@ void AdmobAdManager::registerRewardedInterstitialHandlers(FullScreenAd& ad) {
             m.adClosed();
             m.failToLoadAd();
             m.isLoadingRewardedINtersitialAd = false;
-            m.engine().log().error("Rewarded interstitial ad failed to open full screen content with error : " +
-                                   error.message);
+            m.engine().log().error(
+                "Rewarded interstitial ad failed to open full screen content with error : " + error.message);
         });
 }
 
@@ -541,7 +551,8 @@ void AdmobAdManager::CreateBannerViewCustom(int index) {
     auto* sdk = network();
     if (!sdk) return;
     bannerView& slot = banner[index];
-    auto view = sdk->createBanner(slot.BannerId, slot._AdSize(sdk->settings().screenWidth), slot.BannerPosition);
+    auto view =
+        sdk->createBanner(slot.BannerId, slot._AdSize(sdk->settings().screenWidth), slot.BannerPosition);
     _bannerView[index] = view;
     ListenToAdEvents(*view, index);
     LoadBannerAd(index);
@@ -601,17 +612,19 @@ void AdmobAdManager::ListenToAdEvents(engine::ads::BannerView& view, int index) 
             if (auto v = weakView.lock()) v->hide();
         m.engine().log().info("Banner ad loaded: " + std::to_string(index));
     });
-    view.onBannerAdLoadFailed = callback("banner load failed", [index](AdmobAdManager& m, const AdError& error) {
-        // Offline failures are expected and left alone; the watchdog brings the adverts back.
-        if (!m.engine().device().internetReachable()) return;
-        if (!m.slotInRange(index)) return;
-        bannerView& slot = m.banner[index];
-        slot.bannerLoaded = false;
-        if (slot.retryAttempt <= 0) m.startRoutine(m.recallBannerAfterFail(index));
-        m.engine().log().error("fail to load banner: " + std::to_string(index) + error.message);
-    });
+    view.onBannerAdLoadFailed =
+        callback("banner load failed", [index](AdmobAdManager& m, const AdError& error) {
+            // Offline failures are expected and left alone; the watchdog brings the adverts back.
+            if (!m.engine().device().internetReachable()) return;
+            if (!m.slotInRange(index)) return;
+            bannerView& slot = m.banner[index];
+            slot.bannerLoaded = false;
+            if (slot.retryAttempt <= 0) m.startRoutine(m.recallBannerAfterFail(index));
+            m.engine().log().error("fail to load banner: " + std::to_string(index) + error.message);
+        });
     view.onAdPaid = callback("banner paid", [index](AdmobAdManager& m, const AdValue& value) {
-        m.engine().log().info("admob Banner " + std::to_string(index) + " paid " + std::to_string(value.value) + ".");
+        m.engine().log().info("admob Banner " + std::to_string(index) + " paid " +
+                              std::to_string(value.value) + ".");
     });
 }
 

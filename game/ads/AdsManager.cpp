@@ -14,13 +14,16 @@ namespace {
 // An error inside the ad manager is logged there and never reaches the calling script's sequence.
 template <class F>
 void withManager(F&& f) {
-    if (auto* ads = AdmobAdManager::instance.get()) ads->engine().guarded(*ads, "advert request", [&] { f(*ads); });
+    if (auto* ads = AdmobAdManager::instance.get())
+        ads->engine().guarded(*ads, "advert request", [&] { f(*ads); });
 }
 
 }  // namespace
 
 // A later facade takes over: every facade forwards to the same ad manager anyway.
-void AdsManager::onStart() { instance = this; }
+void AdsManager::onStart() {
+    instance = this;
+}
 
 void AdsManager::showAdMobBannerTopLeft() {
     withManager([](AdmobAdManager& ads) { ads.showBannerAd(0); });

@@ -14,7 +14,8 @@ namespace {
 // An error inside the ad manager is logged there and never reaches the calling script's sequence.
 template <class F>
 void withManager(F&& f) {
-    if (auto* ads = AdmobAdManager::instance.get()) ads->engine().guarded(*ads, "advert request", [&] { f(*ads); });
+    if (auto* ads = AdmobAdManager::instance.get())
+        ads->engine().guarded(*ads, "advert request", [&] { f(*ads); });
 }
 
 }  // namespace

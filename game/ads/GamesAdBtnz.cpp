@@ -4,7 +4,9 @@
 
 namespace game {
 
-void GamesAdBtnz::onStart() { startRoutine(rotation()); }
+void GamesAdBtnz::onStart() {
+    startRoutine(rotation());
+}
 
 // Each promotion object stays 1.5 s of game time; the strip stands still while the game is stopped.
 engine::Routine GamesAdBtnz::rotation() {

@@ -31,7 +31,9 @@ engine::Routine InternetConnectionChecker::connection() {
     }
 }
 
-bool InternetConnectionChecker::IsConnected() { return engine().device().internetReachable(); }
+bool InternetConnectionChecker::IsConnected() {
+    return engine().device().internetReachable();
+}
 
 void InternetConnectionChecker::PauseGame() {
     // Only the first offline attempt after a resume remembers the game's speed.

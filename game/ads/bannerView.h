@@ -10,7 +10,13 @@ namespace game {
 // One banner slot of the ad manager: the unit, where and how large the banner sits, and the slot's
 // run-time state. The ad manager pairs slot i with banner view i.
 struct bannerView {
-    enum class BannerAdSize { Banner = 0, MediumRectangle = 1, IABBanner = 2, Leaderboard = 3, adaptiveSize = 4 };
+    enum class BannerAdSize {
+        Banner = 0,
+        MediumRectangle = 1,
+        IABBanner = 2,
+        Leaderboard = 3,
+        adaptiveSize = 4
+    };
 
     std::string BannerId;
     engine::ads::AdPosition BannerPosition = engine::ads::AdPosition::Top;

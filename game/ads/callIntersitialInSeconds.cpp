@@ -28,10 +28,14 @@ int wholeSeconds(double seconds) {
 
 }  // namespace
 
-void callIntersitialInSeconds::onStart() { instance = this; }
+void callIntersitialInSeconds::onStart() {
+    instance = this;
+}
 
 // Every call adds a chain; chains already running go on and all of them count the same seconds down.
-void callIntersitialInSeconds::startTimer() { startRoutine(timer()); }
+void callIntersitialInSeconds::startTimer() {
+    startRoutine(timer());
+}
 
 void callIntersitialInSeconds::resetTimer() {
     auto* holder = remoteConfig::instance.get();

@@ -43,18 +43,19 @@ void remoteConfig::onStart() {
     auto* config = service();
     if (!config) return;
     checkingDependencies_ = true;
-    config->checkAndFixDependencies(continuation(*this, "remote configuration check", [](remoteConfig& h, int status) {
-        h.checkingDependencies_ = false;
-        if (status != 0) {
-            h.engine().log().error("Could not resolve all remote configuration dependencies: " +
-                                   std::to_string(status));
-            return;
-        }
-        // The service's default instance is the one the engine provides.
-        h.service()->setCrashReporting(true);
-        h.initializeRemoteConfig();
-        h.isRequestting = true;
-    }));
+    config->checkAndFixDependencies(
+        continuation(*this, "remote configuration check", [](remoteConfig& h, int status) {
+            h.checkingDependencies_ = false;
+            if (status != 0) {
+                h.engine().log().error("Could not resolve all remote configuration dependencies: " +
+                                       std::to_string(status));
+                return;
+            }
+            // The service's default instance is the one the engine provides.
+            h.service()->setCrashReporting(true);
+            h.initializeRemoteConfig();
+            h.isRequestting = true;
+        }));
 }
 
 void remoteConfig::initializeRemoteConfig() {
@@ -76,7 +77,8 @@ void remoteConfig::initializeRemoteConfig() {
                          {"versionToStopAds", ConfigValue::Type::Number},
                          {"loadAdPanelTime", ConfigValue::Type::Number},
                          {"showExtraIntersitial", ConfigValue::Type::Bool}});
-    config->setDefaults(std::move(defaults), continuation(*this, "remote configuration defaults", [](remoteConfig& h) {
+    config->setDefaults(std::move(defaults),
+                        continuation(*this, "remote configuration defaults", [](remoteConfig& h) {
                             h.configuring_ = false;
                             h.engine().log().info("RemoteConfig configured and ready!");
                             h.isRequestting = false;
@@ -120,7 +122,8 @@ void remoteConfig::FetchComplete(const engine::remote::FetchOperation& fetch) {
 
 void remoteConfig::valuesArrived() {
     auto* config = service();
-    engine().log().info("Remote data loaded and ready for use. Last fetch time " + config->info().fetchTime + ".");
+    engine().log().info("Remote data loaded and ready for use. Last fetch time " + config->info().fetchTime +
+                        ".");
     dataFetched = true;
     isRequestting = false;
     timeToShowAdsInSeconds = config->value("timeToShowAdsInSeconds").doubleValue();

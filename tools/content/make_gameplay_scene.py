@@ -778,8 +778,16 @@ def bus_nodes(scene):
 WHITE = (1, 1, 1, 1)
 
 
-def ui(name, anchor, pos, size, comps=(), active=True, pivot=None, children=()):
-    return Node(name, active=active, comps=[rect(anchor, pos, size, pivot)] + list(comps), children=children)
+def ui(name, anchor, pos, size, comps=(), active=True, pivot=None, children=(), turn=0.0):
+    # `turn` rotates the element on the screen, counter-clockwise in degrees.
+    return Node(name, active=active, rot=(0, 0, turn), comps=[rect(anchor, pos, size, pivot)] + list(comps),
+                children=children)
+
+
+def hint_arrow(name, anchor, pos):
+    # A bobbing arrow pointing down at the control it hints at.
+    return ui(name, anchor, pos, (80, 70), [image("route_ui_arrow"), animator("bob", (0, 1, 0), 12, 1.0, loop=True)],
+              active=False, turn=-90)
 
 
 def labelled_button(name, anchor, pos, size, label, sprite, clicks=(), active=True, presses=(), releases=(),
@@ -828,10 +836,10 @@ def drive_canvas(scene, G):
                                                         extra=[{"type": "PedalButton"}])))
     scene.keep("handbreak", canvs.add(ui("ReverseLamp", br, (-90, 140), (120, 210), [
         image("route_ui_button_red"), text("R\nhold\nBRAKE", 22)], active=False)))
-    drive_gear = canvs.add(labelled_button("DriveGear", br, (-370, 210), (90, 90), "D", "route_ui_round",
+    drive_gear = canvs.add(labelled_button("DriveGear", br, (-385, 210), (90, 90), "D", "route_ui_round",
                                            [bind(G, "gameplay", "upp")], font=36))
     scene.keep("up_ring", drive_gear.add(ui("Ring", (0.5, 0.5), (0, 0), (104, 104), [image("route_ui_ring", (1, 0.85, 0.1, 0.6))])))
-    reverse_gear = canvs.add(labelled_button("ReverseGear", br, (-370, 100), (90, 90), "R", "route_ui_round",
+    reverse_gear = canvs.add(labelled_button("ReverseGear", br, (-385, 100), (90, 90), "R", "route_ui_round",
                                              [bind(G, "gameplay", "downn")], font=36))
     scene.keep("down_ring", reverse_gear.add(ui("Ring", (0.5, 0.5), (0, 0), (104, 104),
                                                 [image("route_ui_ring", (1, 0.85, 0.1, 0.6))], active=False)))
@@ -840,20 +848,17 @@ def drive_canvas(scene, G):
         image("route_ui_start"), button([bind(G, "gameplay", "startbus")])])))
     scene.keep("start_button2", canvs.add(ui("EngineStop", bc, (0, 95), (140, 140), [
         image("route_ui_stop"), button([bind(G, "gameplay", "startbus")])], active=False)))
-    scene.keep("arrow_start", canvs.add(ui("StartHint", bc, (0, 215), (70, 80), [
-        image("route_ui_arrow"), animator("bob", (0, 1, 0), 12, 1.0, loop=True)], active=False)))
-    scene.keep("seat_belt_button", canvs.add(ui("SeatBelt", bc, (175, 95), (110, 110), [
+    scene.keep("arrow_start", canvs.add(hint_arrow("StartHint", bc, (0, 215))))
+    scene.keep("seat_belt_button", canvs.add(ui("SeatBelt", bc, (150, 90), (100, 100), [
         image("route_ui_belt"), button([bind(G, "gameplay", "seat")])], active=False)))
     # The door button stays locked in pick mode until the first bus stop.
-    door_button = canvs.add(labelled_button("DoorButton", br, (-520, 95), (120, 100), "DOOR", "route_ui_button_yellow",
+    door_button = canvs.add(labelled_button("DoorButton", bc, (-170, 90), (120, 100), "DOOR", "route_ui_button_yellow",
                                             [bind(G, "gameplay", "dooranimation")]))
     scene.keep("door_button", door_button)
-    scene.keep("arrow_door", canvs.add(ui("DoorHint", br, (-520, 215), (70, 80), [
-        image("route_ui_arrow"), animator("bob", (0, 1, 0), 12, 1.0, loop=True)], active=False)))
+    scene.keep("arrow_door", canvs.add(hint_arrow("DoorHint", bc, (-170, 205))))
     scene.keep("arrow_door1", canvs.add(ui("BoardingHint", tc, (0, -170), (520, 60), [
         image("route_ui_panel"), text("Passengers are boarding...", 28)], active=False)))
-    scene.keep("arrow_door2", canvs.add(ui("DriveOnHint", br, (-90, 300), (70, 80), [
-        image("route_ui_arrow"), animator("bob", (0, 1, 0), 12, 1.0, loop=True)], active=False)))
+    scene.keep("arrow_door2", canvs.add(hint_arrow("DriveOnHint", br, (-90, 305))))
 
     # Left column: horn, announcement, headlights; indicators beside them.
     for name, label, y, binding in (("Horn", "HORN", 230, None), ("Announcement", "ANNOUNCE", 150, "annucement"),
@@ -884,16 +889,20 @@ def drive_canvas(scene, G):
     canvs.add(ui("LevelBadge", tc, (-130, -40), (200, 54), [image("route_ui_panel")], children=[
         scene.keep("levelno_txt", ui("Number", (0.5, 0.5), (0, 0), (190, 50), [text("1", 30)]))]))
     scene.keep("time_txt", canvs.add(ui("Clock", tc, (110, -40), (200, 54), [text("", 28, enabled=False)])))
-    chances = canvs.add(ui("Chances", tc, (0, -105), (210, 60), [image("route_ui_panel")], active=False))
+    chances = canvs.add(ui("Chances", tc, (110, -100), (200, 54), [image("route_ui_panel")], active=False))
     chances.add(ui("Heart", (0, 0.5), (30, 0), (46, 46), [image("route_ui_heart")]))
     scene.keep("fail_txt", chances.add(ui("Count", (0.5, 0.5), (20, 0), (120, 50), [text("3", 30)])))
     scene.keep("chance_img", chances)
-    scene.keep("parking_m", canvs.add(ui("ParkingBadge", tc, (0, -165), (220, 44), [
-        image("route_ui_button_yellow"), text("PARKING", 26, (0.1, 0.1, 0.1, 1))])))
+    scene.keep("parking_m", canvs.add(ui("ParkingBadge", tc, (-130, -96), (200, 36), [
+        image("route_ui_button_yellow"), text("PARKING", 22, (0.1, 0.1, 0.1, 1))])))
 
     # Dashboard: speedometer with its needle, the rolling lamp, the indicator lamps.
     dial = canvs.add(ui("Speedometer", tr, (-210, -110), (170, 170), [image("route_ui_dial")]))
-    scene.keep("needle", dial.add(ui("Needle", (0.5, 0.5), (0, 0), (8, 70), [image("route_ui_needle")], pivot=(0.5, 0.1))))
+    # The speedometer turns the needle's pivot clockwise from zero; the hand on it is drawn from the dial's
+    # lower left, so 0 km/h sits at the start of the scale.
+    needle = dial.add(ui("Needle", (0.5, 0.5), (0, 0), (10, 10)))
+    needle.add(ui("Hand", (0.5, 0.5), (0, 0), (8, 72), [image("route_ui_needle")], pivot=(0.5, 0.06), turn=130))
+    scene.keep("needle", needle)
     scene.keep("speedometer", dial)
     dial.add(ui("Unit", (0.5, 0), (0, 30), (100, 30), [text("km/h", 18)]))
     scene.keep("green", dial.add(ui("RollingLamp", (0.5, 0.5), (0, -40), (22, 22), [image("route_ui_lamp_green")], active=False)))

@@ -79,8 +79,9 @@ def terminal():
 
 
 def arrow():
-    # A floating green chevron over the road pointing along local -Z, with a trigger that hides it.
-    root = Node("Arrow", tag="arrow", comps=[zone_collider(depth=2)])
+    # A floating green chevron over the road pointing along local -Z, with a trigger that hides it. The
+    # trigger is square, so that an arrow turned toward the next street still spans the road it is on.
+    root = Node("Arrow", tag="arrow", comps=[zone_collider(depth=ROAD_WIDTH)])
     chevron = root.add(Node("Chevron", pos=(0, 4.2, 0), comps=[animator("bob", (0, 1, 0), 0.3, 1.6, loop=True)]))
     chevron.add(Node("Left", pos=(-0.7, 0, -0.7), rot=(0, -45, 0), comps=[mesh("box", (0.5, 0.5, 2.0), "route_arrow")]))
     chevron.add(Node("Right", pos=(0.7, 0, -0.7), rot=(0, 45, 0), comps=[mesh("box", (0.5, 0.5, 2.0), "route_arrow")]))

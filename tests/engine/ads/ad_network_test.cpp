@@ -53,7 +53,8 @@ protected:
     }
     static constexpr double kFrame = 1.0 / 60.0;
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine_->frame(kFrame);
+        for (int i = 0; i < n; ++i)
+            engine_->frame(kFrame);
     }
     void seconds(double s) { frames(static_cast<int>(s / kFrame + 0.5)); }
     AdNetwork& net() { return *engine_->service<AdNetwork>(); }
@@ -63,11 +64,12 @@ protected:
         std::shared_ptr<FullScreenAd> got;
         std::optional<AdError> error;
         bool answered = false;
-        net().load(format, "unit", AdRequest{}, [&](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> e) {
-            got = ad;
-            error = e;
-            answered = true;
-        });
+        net().load(format, "unit", AdRequest{},
+                   [&](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> e) {
+                       got = ad;
+                       error = e;
+                       answered = true;
+                   });
         seconds(net().settings().latency + 0.1);
         EXPECT_TRUE(answered);
         return got;
@@ -112,11 +114,12 @@ TEST_F(AdNetworkTest, loadsAnswerWithAnAdvertOrTheReasonItFailed) {
         std::shared_ptr<FullScreenAd> got;
         std::optional<AdError> error;
         int answers = 0;
-        net().load(Format::Interstitial, c.unit, AdRequest{}, [&](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> e) {
-            got = ad;
-            error = e;
-            ++answers;
-        });
+        net().load(Format::Interstitial, c.unit, AdRequest{},
+                   [&](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> e) {
+                       got = ad;
+                       error = e;
+                       ++answers;
+                   });
         seconds(0.4);
         EXPECT_EQ(answers, 0) << "answers come after the load latency";
         seconds(0.2);
@@ -163,7 +166,8 @@ TEST_F(AdNetworkTest, showingSendsTheGameToTheBackgroundAndBringsItBackBeforeThe
     EXPECT_TRUE(net().showing()) << "up for the automatic close time";
     seconds(0.3);
     EXPECT_FALSE(net().showing());
-    EXPECT_EQ(events, (std::vector<std::string>{"opened", "impression", "blur", "pause", "resume", "focus", "closed"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"opened", "impression", "blur", "pause", "resume", "focus",
+                                                "closed"}));
 }
 
 TEST_F(AdNetworkTest, aShowFailureReportsFailedWithoutLeavingTheGame) {
@@ -303,7 +307,9 @@ TEST_F(AdNetworkTest, aNewRunForgetsPendingAnswersAndTheAdvertOnScreenButKeepsTh
 TEST_F(AdNetworkTest, theConsentStepUpdatesThenShowsTheFormOnce) {
     std::vector<std::string> steps;
     auto note = [&](const char* what) {
-        return [&, what](std::optional<FormError> e) { steps.push_back(std::string(what) + (e ? " error" : " ok")); };
+        return [&, what](std::optional<FormError> e) {
+            steps.push_back(std::string(what) + (e ? " error" : " ok"));
+        };
     };
     net().loadAndShowConsentFormIfRequired(note("form before update"));
     net().requestConsentInfoUpdate(ConsentRequestParameters{}, note("update"));
@@ -314,7 +320,8 @@ TEST_F(AdNetworkTest, theConsentStepUpdatesThenShowsTheFormOnce) {
     net().settings().consentError = "consent server down";
     net().requestConsentInfoUpdate(ConsentRequestParameters{}, note("update again"));
     seconds(1);
-    EXPECT_EQ(steps, (std::vector<std::string>{"form before update error", "update ok", "form ok", "update again error"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"form before update error", "update ok", "form ok",
+                                               "update again error"}));
 }
 
 }  // namespace

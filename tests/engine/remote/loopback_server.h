@@ -37,7 +37,8 @@ public:
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 2000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 2000 && !server_.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~LoopbackServer() {
         if (silent_ >= 0) ::close(silent_);
@@ -45,7 +46,9 @@ public:
         if (thread_.joinable()) thread_.join();
     }
     bool running() const { return port_ > 0 && server_.is_running(); }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     void setConfig(std::string body) {
         std::lock_guard lock(mutex_);
         config_ = std::move(body);

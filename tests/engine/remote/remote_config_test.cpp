@@ -86,7 +86,8 @@ protected:
     }
     RemoteConfigService& service() { return *engine_->service<RemoteConfigService>(); }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine_->frame(1.0 / 60.0);
+        for (int i = 0; i < n; ++i)
+            engine_->frame(1.0 / 60.0);
     }
     std::filesystem::path writeFile(const std::string& name, const std::string& text) {
         auto path = dir_ / name;
@@ -195,7 +196,8 @@ TEST_F(RemoteServiceTest, everyLocalFailureIsAFailedFetchWithItsReasonLogged) {
         EXPECT_TRUE(op.isCompleted);
         EXPECT_FALSE(op.succeeded);
         EXPECT_EQ(service().info().lastFetchStatus, FetchStatus::Failure);
-        EXPECT_NE(service().info().failureReason.find(c.reason), std::string::npos) << service().info().failureReason;
+        EXPECT_NE(service().info().failureReason.find(c.reason), std::string::npos)
+            << service().info().failureReason;
         EXPECT_TRUE(loggedError(c.reason));
     }
 }

@@ -22,7 +22,8 @@ protected:
 TEST_F(AdManagerTest, startUpFetchesInitialisesAndHandsOverThreeRealSecondsLater) {
     eng().launch();
     ASSERT_TRUE(runUntil([&] { return ads().isAdmobIntiaalized; }));
-    EXPECT_EQ(lines({"Fetching data...", "Remote data loaded and ready for use", "Remotelt stop Ads", "LoadingScene"}),
+    EXPECT_EQ(lines({"Fetching data...", "Remote data loaded and ready for use", "Remotelt stop Ads",
+                     "LoadingScene"}),
               (std::vector<std::string>{"Fetching data...", "Remote data loaded and ready for use",
                                         "Remotelt stop Ads", "LoadingScene"}));
     EXPECT_TRUE(loggedError("LoadingScene"));
@@ -180,7 +181,8 @@ TEST_F(AdManagerTest, aSecondRequestDuringThePanelWaitSavesTheFrozenScale) {
     seconds(1.2);
     network().closeShowing();
     frames(2);
-    EXPECT_FLOAT_EQ(eng().time().timeScale(), 0.0f) << "the game stays frozen until something else restores it";
+    EXPECT_FLOAT_EQ(eng().time().timeScale(), 0.0f)
+        << "the game stays frozen until something else restores it";
 }
 
 TEST_F(AdManagerTest, anInterstitialThatFailsToOpenRestoresTheGameAndAsksForAnother) {
@@ -456,7 +458,8 @@ TEST_F(AdManagerTest, aSecondManagerStaysInertAndTheFirstKeepsTheInstance) {
     network().closeShowing();  // the first manager's app-open advert
     frames(2);
     EXPECT_FALSE(second.wentToBackground);
-    EXPECT_EQ(network().requests().size(), before + 1) << "only the first manager's replacement app-open request";
+    EXPECT_EQ(network().requests().size(), before + 1)
+        << "only the first manager's replacement app-open request";
 }
 
 }  // namespace

@@ -31,8 +31,9 @@ TEST_F(WatchdogTest, threeOfflineAttemptsThenOnlineRestoreTheSpeedTheGameHadBefo
     EXPECT_FALSE(panelShown());
     EXPECT_TRUE(countdown().isEnabled());
     EXPECT_TRUE(watchdog().isResumed);
-    EXPECT_EQ(lines({"True", "Game Paused", "Game Resumed"}),
-              (std::vector<std::string>{"True", "Game Paused", "Game Paused", "Game Paused", "Game Resumed"}));
+    EXPECT_EQ(
+        lines({"True", "Game Paused", "Game Resumed"}),
+        (std::vector<std::string>{"True", "Game Paused", "Game Paused", "Game Paused", "Game Resumed"}));
 }
 
 TEST_F(WatchdogTest, fourOfflineAttemptsLeaveTheGameFrozenUntilTheNextFocusGain) {

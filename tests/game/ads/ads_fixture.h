@@ -52,10 +52,14 @@ protected:
 
     engine::Engine& eng() { return *engine_; }
     engine::ads::AdNetwork& network() { return *eng().service<engine::ads::AdNetwork>(); }
-    engine::remote::RemoteConfigService& service() { return *eng().service<engine::remote::RemoteConfigService>(); }
+    engine::remote::RemoteConfigService& service() {
+        return *eng().service<engine::remote::RemoteConfigService>();
+    }
     AdmobAdManager& ads() { return *AdmobAdManager::instance; }
     remoteConfig& holder() { return *remoteConfig::instance; }
-    callIntersitialInSeconds& countdown() { return *eng().world().find("AdsManager/AdTimer")->getComponent<callIntersitialInSeconds>(); }
+    callIntersitialInSeconds& countdown() {
+        return *eng().world().find("AdsManager/AdTimer")->getComponent<callIntersitialInSeconds>();
+    }
     InternetConnectionChecker& watchdog() {
         return *eng().world().find("AdsManager/InternetChecker")->getComponent<InternetConnectionChecker>();
     }
@@ -67,7 +71,8 @@ protected:
     bool shown(const std::string& path) { return object(path).activeInHierarchy(); }
 
     void frames(int n) {
-        for (int i = 0; i < n; ++i) eng().frame(kFrame);
+        for (int i = 0; i < n; ++i)
+            eng().frame(kFrame);
     }
     // Advances whole frames until `s` seconds of real time have passed.
     void seconds(double s) { frames(static_cast<int>(s / kFrame + 0.5)); }
@@ -114,7 +119,8 @@ protected:
     bool logged(const std::string& text) const { return logCount(text) > 0; }
     bool loggedError(const std::string& text) const {
         for (const auto& line : engine_->log().lines())
-            if (line.level == engine::Log::Level::Error && line.text.find(text) != std::string::npos) return true;
+            if (line.level == engine::Log::Level::Error && line.text.find(text) != std::string::npos)
+                return true;
         return false;
     }
     // Lines containing any of `texts`, in the order they were written.

@@ -23,7 +23,8 @@ TEST_F(BannerSlotTest, bannersArriveHiddenAndShowOnRequest) {
     startUp();
     ASSERT_EQ(ads()._bannerView.size(), 4u);
     EXPECT_EQ(visibleSlots(), "");
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(ads().banner[i].bannerLoaded) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(ads().banner[i].bannerLoaded) << i;
     EXPECT_TRUE(logged("Banner ad loaded: 3"));
     ads().showBannerAd(1);
     EXPECT_EQ(visibleSlots(), "1");
@@ -72,7 +73,8 @@ TEST_F(BannerSlotTest, aFailedSlotIsRetriedOnceEightSecondsLater) {
     network().settings().fill = false;
     startUp();
     EXPECT_TRUE(loggedError("fail to load banner: 0No fill."));
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(ads().banner[i].retryAttempt, 1) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(ads().banner[i].retryAttempt, 1) << i;
     EXPECT_EQ(requests("banner"), 4u);
     seconds(6.5);
     EXPECT_EQ(requests("banner"), 4u);
@@ -94,7 +96,8 @@ TEST_F(BannerSlotTest, failuresWithoutNetworkAreIgnoredSilently) {
     eng().device().setReachabilityOverride(false);
     seconds(1);
     EXPECT_FALSE(logged("fail to load banner"));
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(ads().banner[i].retryAttempt, 0) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(ads().banner[i].retryAttempt, 0) << i;
 }
 
 TEST_F(BannerSlotTest, indexesOutsideTheListAndViewsNotYetMadeDoNothing) {
@@ -210,7 +213,8 @@ TEST_F(BannerSlotTest, theSizeTableGivesTheSdkSizes) {
         EXPECT_EQ(slot._adsize, expected);
     }
     slot.adSize = static_cast<S>(9);
-    EXPECT_EQ(slot._AdSize(1280), engine::ads::AdSize::anchoredAdaptiveFullWidth(1280)) << "an unknown size keeps the last";
+    EXPECT_EQ(slot._AdSize(1280), engine::ads::AdSize::anchoredAdaptiveFullWidth(1280))
+        << "an unknown size keeps the last";
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ TEST_F(FacadeTest, withoutAnAdManagerEveryFacadeCallDoesNothing) {
     callAds.hideRectangleBannerBottomLeft();
     frames(2);
     EXPECT_TRUE(network().requests().empty());
-    for (const auto& line : eng().log().lines()) EXPECT_NE(line.level, engine::Log::Level::Error) << line.text;
+    for (const auto& line : eng().log().lines())
+        EXPECT_NE(line.level, engine::Log::Level::Error) << line.text;
 }
 
 TEST_F(FacadeTest, theExtraInterstitialFollowsTheRemoteSwitchAndOtherwiseTouchesNothing) {

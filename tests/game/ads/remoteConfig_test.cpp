@@ -64,7 +64,8 @@ TEST_F(RemoteConfigTest, theEightSettingsArriveInTheirStaticsFromTheServer) {
     EXPECT_FALSE(panelShown());
     EXPECT_TRUE(service().crashReporting());
     EXPECT_EQ(service().value("config_test_string").stringValue(), "default local string");
-    EXPECT_TRUE(logged("Remote data loaded and ready for use. Last fetch time " + service().info().fetchTime + "."));
+    EXPECT_TRUE(
+        logged("Remote data loaded and ready for use. Last fetch time " + service().info().fetchTime + "."));
 }
 
 TEST_F(RemoteConfigTest, aServerWithoutTheKeysLeavesEveryFlagFalseAndEveryNumberZero) {
@@ -106,11 +107,12 @@ TEST_F(RemoteConfigTest, offlineAtLaunchTheFailedFetchPanelShowsAndNothingHandsO
     eng().notifyFocus(true);
     ASSERT_TRUE(runUntil([&] { return eng().world().sceneName() == "loading"; }, 10));
     EXPECT_FALSE(panelShown());
-    EXPECT_EQ(lines({"-----------------------------wasPaused", "Remote config setup", "RemoteConfig configured and ready!",
-                     "Fetching data...", "Remote data loaded", "LoadingScene"}),
+    EXPECT_EQ(lines({"-----------------------------wasPaused", "Remote config setup",
+                     "RemoteConfig configured and ready!", "Fetching data...", "Remote data loaded",
+                     "LoadingScene"}),
               (std::vector<std::string>{"-----------------------------wasPaused", "Remote config setup",
-                                        "RemoteConfig configured and ready!", "Fetching data...", "Remote data loaded",
-                                        "LoadingScene"}));
+                                        "RemoteConfig configured and ready!", "Fetching data...",
+                                        "Remote data loaded", "LoadingScene"}));
 }
 
 TEST_F(RemoteConfigTest, aReconnectionCheckWhileAFetchIsUnderWayDoesNothingAndLogsNothing) {
@@ -226,9 +228,6 @@ TEST_F(RemoteConfigTest, badRemoteInputIsAFailedFetchWithItsReasonAndTheNextReco
         if (!c.body.empty()) server.setConfig(c.body);
         useUrl(c.url);
         eng().launch();
-        // An HTTP answer takes many frames of the fast-running test clock, so the watchdog's own check
-        // would retry on its own; here only the test's reconnection retries.
-        object("AdsManager/InternetChecker").setActive(false);
         awaitFetchEnd();
         EXPECT_FALSE(holder().dataFetched);
         EXPECT_TRUE(panelShown());

@@ -1,0 +1,82 @@
+#if BUSLINE_HAS_WINDOW
+#include "engine/window/meshes.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+namespace {
+
+using engine::MeshRenderer;
+using engine::window::MeshData;
+
+const char* nameOf(MeshRenderer::Shape s) {
+    switch (s) {
+        case MeshRenderer::Shape::Box: return "box";
+        case MeshRenderer::Shape::Cylinder: return "cylinder";
+        case MeshRenderer::Shape::Plane: return "plane";
+        case MeshRenderer::Shape::Sphere: return "sphere";
+    }
+    return "?";
+}
+
+// Back faces are culled when drawing: every triangle must wind counter-clockwise seen from outside,
+// which for these shapes (all around the origin) means its face normal points away from the centre and
+// along the vertex normals.
+TEST(Meshes, EveryTriangleFacesOutwards) {
+    for (auto shape : {MeshRenderer::Shape::Box, MeshRenderer::Shape::Cylinder, MeshRenderer::Shape::Plane,
+                       MeshRenderer::Shape::Sphere}) {
+        MeshData m = engine::window::makeShape(shape);
+        ASSERT_EQ(m.indices.size() % 3, 0u) << nameOf(shape);
+        int wrong = 0, degenerate = 0;
+        for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+            const auto& a = m.vertices[m.indices[i]];
+            const auto& b = m.vertices[m.indices[i + 1]];
+            const auto& c = m.vertices[m.indices[i + 2]];
+            glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+            if (glm::length(n) < 1e-7f) {
+                ++degenerate;
+                continue;
+            }
+            glm::vec3 vertexNormal = a.normal + b.normal + c.normal;
+            if (glm::dot(n, vertexNormal) <= 0) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << nameOf(shape);
+        // A sphere's poles have zero-area slivers; anything else would be a fault.
+        if (shape != MeshRenderer::Shape::Sphere) {
+            EXPECT_EQ(degenerate, 0) << nameOf(shape);
+        }
+    }
+}
+
+TEST(Meshes, UnitShapesSpanOneOnEachAxisWithUnitNormals) {
+    for (auto shape : {MeshRenderer::Shape::Box, MeshRenderer::Shape::Cylinder, MeshRenderer::Shape::Sphere}) {
+        MeshData m = engine::window::makeShape(shape);
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        for (const auto& v : m.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f) << nameOf(shape);
+        }
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(lo[k], -0.5f, 1e-4f) << nameOf(shape) << " axis " << k;
+            EXPECT_NEAR(hi[k], 0.5f, 1e-4f) << nameOf(shape) << " axis " << k;
+        }
+    }
+}
+
+TEST(Meshes, PlaneLiesFlatAndItsTextureRunsForward) {
+    MeshData m = engine::window::makePlane();
+    for (const auto& v : m.vertices) {
+        EXPECT_EQ(v.position.y, 0.0f);
+        EXPECT_EQ(v.normal, glm::vec3(0, 1, 0));
+        // v grows towards -Z, the forward axis: a road's markings run along the road.
+        EXPECT_NEAR(v.uv.y, 0.5f - v.position.z, 1e-6f);
+        EXPECT_NEAR(v.uv.x, 0.5f + v.position.x, 1e-6f);
+    }
+    EXPECT_EQ(engine::window::shapeScale(MeshRenderer::Shape::Plane, {10, 3, 400}), glm::vec3(10, 1, 400));
+    EXPECT_EQ(engine::window::shapeScale(MeshRenderer::Shape::Box, {10, 3, 400}), glm::vec3(10, 3, 400));
+}
+
+}  // namespace
+#endif
