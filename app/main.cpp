@@ -113,6 +113,9 @@ engine::EngineConfig configFor(const Args& a) {
 int runHeadless(const Args& a) {
     runner::Runner::Options options;
     options.engine = configFor(a);
+    // The demo plays a first launch from an empty store: it keeps a store of its own, so the player's
+    // coins and unlocked levels are never touched by it.
+    if (a.demo && a.dataDir.empty()) options.engine.dataDir = engine::Engine::defaultDataDir() / "demo";
     options.offline = a.offline;
     options.remoteConfigUrl = a.remoteConfigUrl;
     try {

@@ -24,7 +24,8 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kFramesPerRun = 480;
 
 struct RouteScene {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("busline-route-bench-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("busline-route-bench-" + std::to_string(::getpid()));
     std::unique_ptr<engine::Engine> engine;
     engine::SceneObject* bus = nullptr;
     engine::SceneObject* start = nullptr;
@@ -46,7 +47,8 @@ struct RouteScene {
         bus = engine->world().find("Bus");
         start = engine->world().find("PickPositions/p1");
         bus->getComponent<game::gameplay>()->startbus();
-        for (int i = 0; i < 150; ++i) engine->frame(kFrame);
+        for (int i = 0; i < 150; ++i)
+            engine->frame(kFrame);
         engine->input().drive().throttle = 1;
     }
     ~RouteScene() {
@@ -55,7 +57,8 @@ struct RouteScene {
     }
 
     void restartRun() {
-        bus->getComponent<engine::Rigidbody>()->teleport(start->transform().position(), start->transform().rotation(), true);
+        bus->getComponent<engine::Rigidbody>()->teleport(start->transform().position(),
+                                                         start->transform().rotation(), true);
         engine->frame(kFrame);
     }
 };

@@ -16,7 +16,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), device_(log_) 
     scheduler_ = std::make_unique<Scheduler>(time_, log_);
     world_ = std::make_unique<World>(*this);
     audio_ = std::make_unique<Audio>();
-    std::filesystem::path dataDir = resolveDataDir();
+    if (config_.dataDir.empty()) config_.dataDir = defaultDataDir();
+    const std::filesystem::path& dataDir = config_.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     prefs_ = std::make_unique<PreferenceStore>(dataDir / "prefs.db", log_);
@@ -31,8 +32,7 @@ Engine::~Engine() {
     services_.clear();
 }
 
-std::filesystem::path Engine::resolveDataDir() const {
-    if (!config_.dataDir.empty()) return config_.dataDir;
+std::filesystem::path Engine::defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "busline";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "busline";

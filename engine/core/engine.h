@@ -69,6 +69,8 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     const EngineConfig& config() const { return config_; }
+    // $XDG_DATA_HOME/busline (or ~/.local/share/busline): where the player's data lives by default.
+    static std::filesystem::path defaultDataDir();
     Log& log() { return log_; }
     Time& time() { return time_; }
     Input& input() { return input_; }
@@ -139,7 +141,6 @@ public:
 private:
     void deliverNotifications();
     void applyPendingLoad();
-    std::filesystem::path resolveDataDir() const;
 
     EngineConfig config_;
     Log log_;

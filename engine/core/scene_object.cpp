@@ -60,6 +60,7 @@ std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" +
 SceneObject& SceneObject::addChild(std::unique_ptr<SceneObject> child) {
     SceneObject& ref = *child;
     child->parent_ = this;
+    child->transform_.invalidate(true);
     children_.push_back(std::move(child));
     if (world_.isInWorld(*this)) world_.onActiveChanged(ref);
     return ref;
@@ -71,6 +72,7 @@ std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject& child) {
             auto out = std::move(*it);
             children_.erase(it);
             out->parent_ = nullptr;
+            out->transform_.invalidate(true);
             return out;
         }
     return nullptr;

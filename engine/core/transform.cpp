@@ -22,28 +22,51 @@ float wrapDegrees(float a) {
 }
 }  // namespace
 
-glm::vec3 Transform::position() const {
-    const Transform* p = parentOf(owner_);
-    return p ? glm::vec3(p->worldMatrix() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+void Transform::invalidate(bool force) {
+    if (dirty_ && !force) return;
+    dirty_ = true;
+    for (auto& child : owner_.children()) child->transform().invalidate(force);
 }
+
+void Transform::refresh() const {
+    const Transform* p = parentOf(owner_);
+    if (p) {
+        world_ = p->worldMatrix() * localMatrix();
+        worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
+    } else {
+        world_ = localMatrix();
+        worldRotation_ = localRotation_;
+    }
+    dirty_ = false;
+}
+
+const glm::mat4& Transform::worldMatrix() const {
+    if (dirty_) refresh();
+    return world_;
+}
+
+glm::vec3 Transform::position() const { return glm::vec3(worldMatrix()[3]); }
 
 void Transform::setPosition(const glm::vec3& pos) {
     const Transform* p = parentOf(owner_);
     localPosition_ = p ? glm::vec3(glm::inverse(p->worldMatrix()) * glm::vec4(pos, 1.0f)) : pos;
+    invalidate();
 }
 
 glm::quat Transform::rotation() const {
-    const Transform* p = parentOf(owner_);
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    if (dirty_) refresh();
+    return worldRotation_;
 }
 
 void Transform::setRotation(const glm::quat& q) {
     const Transform* p = parentOf(owner_);
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * q : q);
+    invalidate();
 }
 
 void Transform::rotateLocal(const glm::vec3& axis, float degrees) {
     localRotation_ = glm::normalize(localRotation_ * glm::angleAxis(glm::radians(degrees), glm::normalize(axis)));
+    invalidate();
 }
 
 void Transform::rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {
@@ -64,11 +87,6 @@ void Transform::lookAt(const glm::vec3& target, const glm::vec3& up) {
 glm::mat4 Transform::localMatrix() const {
     return glm::translate(glm::mat4(1.0f), localPosition_) * glm::toMat4(localRotation_) *
            glm::scale(glm::mat4(1.0f), localScale_);
-}
-
-glm::mat4 Transform::worldMatrix() const {
-    const Transform* p = parentOf(owner_);
-    return p ? p->worldMatrix() * localMatrix() : localMatrix();
 }
 
 glm::quat Transform::quatFromEuler(const glm::vec3& d) {

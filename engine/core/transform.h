@@ -25,13 +25,25 @@ public:
 
     // Relative to the parent.
     const glm::vec3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        invalidate();
+    }
     const glm::quat& localRotation() const { return localRotation_; }
-    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        invalidate();
+    }
     glm::vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-    void setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = quatFromEuler(degrees); }
+    void setLocalEulerAngles(const glm::vec3& degrees) {
+        localRotation_ = quatFromEuler(degrees);
+        invalidate();
+    }
     const glm::vec3& localScale() const { return localScale_; }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        invalidate();
+    }
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, -1); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
@@ -45,7 +57,11 @@ public:
     void lookAt(const glm::vec3& target, const glm::vec3& up = glm::vec3(0, 1, 0));
 
     glm::mat4 localMatrix() const;
-    glm::mat4 worldMatrix() const;
+    const glm::mat4& worldMatrix() const;
+
+    // The world matrix and rotation are cached; a change here (or to an ancestor) marks this transform
+    // and everything below it for recomputation. Called by the object when it gets a new parent.
+    void invalidate(bool force = false);
 
     static glm::quat quatFromEuler(const glm::vec3& degrees);
     // Each angle in [0, 360).
@@ -56,6 +72,11 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    // A dirty transform has only dirty transforms below it, so marking can stop at one already dirty.
+    mutable bool dirty_ = true;
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    void refresh() const;
 };
 
 }  // namespace engine

@@ -45,6 +45,10 @@ void Light::reflect(TypeBuilder<Light>& t) {
         .field("spotAngle", &Light::spotAngle);
 }
 
+void Animator::onEnable() {
+    if (captured_ && !loop && progress_ >= 1.0f) progress_ = 0;
+}
+
 void Animator::onStart() {
     restPosition_ = transform().localPosition();
     restRotation_ = transform().localRotation();

@@ -61,6 +61,9 @@ public:
     bool pingPong = false;
 
     float progress() const { return progress_; }
+    // A clip that has played to its end plays again from the start when its controller is enabled
+    // again (a door opens at every stop); one stopped half-way goes on from where it held.
+    void onEnable() override;
     void onStart() override;
     void onUpdate() override;
     static void reflect(TypeBuilder<Animator>& t);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 
@@ -64,7 +66,7 @@ AudioOutput::~AudioOutput() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void AudioOutput::callback(void* self, Uint8* stream, int bytes) {
+void AudioOutput::callback(void* self, std::uint8_t* stream, int bytes) {
     auto* out = static_cast<AudioOutput*>(self);
     out->mixer_.mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
 }

@@ -9,9 +9,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <cstdint>
 #include <string>
-
-#include <SDL.h>
 
 #include "engine/window/mixer.h"
 
@@ -40,11 +39,11 @@ public:
 
 private:
     std::shared_ptr<const ClipSamples> clip(const AudioClip& clip);
-    static void callback(void* self, Uint8* stream, int bytes);
+    static void callback(void* self, std::uint8_t* stream, int bytes);
 
     Engine& engine_;
     Mixer mixer_;
-    SDL_AudioDeviceID device_ = 0;
+    std::uint32_t device_ = 0;  // SDL_AudioDeviceID
     std::string driver_;
     std::map<std::string, std::shared_ptr<const ClipSamples>> clips_;  // by file; null: unreadable
 };

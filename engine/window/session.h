@@ -83,6 +83,7 @@ public:
     double refreshRate() const { return refreshHz_; }
     bool vsync() const { return vsync_; }
     AudioOutput& audio() { return *audio_; }
+    PointerInput& pointer() { return pointer_; }
 
 private:
     void handle(const SDL_Event& e);

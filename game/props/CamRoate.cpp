@@ -9,7 +9,9 @@ namespace game {
 
 namespace {
 
-float easeFactor(double seconds) { return static_cast<float>(std::min(1.0, std::max(0.0, seconds))); }
+float easeFactor(double seconds) {
+    return static_cast<float>(std::min(1.0, std::max(0.0, seconds)));
+}
 
 }  // namespace
 
@@ -47,7 +49,9 @@ void CamRoate::onUpdate() {
 }
 
 void CamRoate::reflect(engine::TypeBuilder<CamRoate>& t) {
-    t.field("cameraRotateSpeed", &CamRoate::cameraRotateSpeed).field("vehicleRoot", &CamRoate::vehicleRoot).field("x", &CamRoate::x);
+    t.field("cameraRotateSpeed", &CamRoate::cameraRotateSpeed)
+        .field("vehicleRoot", &CamRoate::vehicleRoot)
+        .field("x", &CamRoate::x);
 }
 
 }  // namespace game

@@ -3,8 +3,8 @@
 // close 50 degrees while dragged and a wide 60 degrees at rest.
 #pragma once
 
-#include "engine/core/reflection.h"
 #include "engine/core/ref.h"
+#include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/script.h"
 

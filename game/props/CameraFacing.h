@@ -2,8 +2,8 @@
 // camera, without ever tilting (name boards, signs, tree cards).
 #pragma once
 
-#include "engine/core/reflection.h"
 #include "engine/core/ref.h"
+#include "engine/core/reflection.h"
 #include "engine/core/script.h"
 #include "engine/render/render.h"
 

@@ -15,7 +15,9 @@ void CameraaaRotatee::onUpdate() {
 }
 
 void CameraaaRotatee::reflect(engine::TypeBuilder<CameraaaRotatee>& t) {
-    t.field("target", &CameraaaRotatee::target).field("speedMod", &CameraaaRotatee::speedMod).field("point", &CameraaaRotatee::point);
+    t.field("target", &CameraaaRotatee::target)
+        .field("speedMod", &CameraaaRotatee::speedMod)
+        .field("point", &CameraaaRotatee::point);
 }
 
 }  // namespace game

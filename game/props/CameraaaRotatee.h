@@ -3,8 +3,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/reflection.h"
 #include "engine/core/ref.h"
+#include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/script.h"
 

@@ -4,7 +4,9 @@
 
 namespace game {
 
-void Rotation::onUpdate() { transform().rotateLocal({0, 0, 1}, -1.0f); }
+void Rotation::onUpdate() {
+    transform().rotateLocal({0, 0, 1}, -1.0f);
+}
 
 void Rotation::reflect(engine::TypeBuilder<Rotation>&) {}
 

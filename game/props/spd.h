@@ -3,8 +3,8 @@
 // the dial.
 #pragma once
 
-#include "engine/core/reflection.h"
 #include "engine/core/ref.h"
+#include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/script.h"
 #include "engine/physics/vehicle_controller.h"

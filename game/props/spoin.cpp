@@ -12,9 +12,18 @@ namespace game {
 // same run keeps that level's sky.
 spoin::Lighting spoin::lightingFor(int pickLevel, int mode) {
     switch (pickLevel) {
-        case 1: case 3: case 7: case 9: case 10: return {1, 2.3f, true};
-        case 2: case 5: case 8: return {0, 0.4f, false};
-        default: break;
+        case 1:
+        case 3:
+        case 7:
+        case 9:
+        case 10:
+            return {1, 2.3f, true};
+        case 2:
+        case 5:
+        case 8:
+            return {0, 0.4f, false};
+        default:
+            break;
     }
     if (mode == 2) return {2, 2.3f, true};
     if (pickLevel == 4 || pickLevel == 6) return {3, 2.3f, true};
@@ -31,8 +40,8 @@ void spoin::onStart() {
             render.sky = skybox1[light.skybox];
         else
             engine().log().error("spoin on " + object().name() + ": skybox1 has no entry " +
-                                 std::to_string(light.skybox) + " (it holds " + std::to_string(skybox1.size()) +
-                                 "); the sky stays as it is");
+                                 std::to_string(light.skybox) + " (it holds " +
+                                 std::to_string(skybox1.size()) + "); the sky stays as it is");
     }
     engine().time().setTimeScale(1);
     if (mainmanu::formode == 2) {

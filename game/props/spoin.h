@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/assets.h"
-#include "engine/core/reflection.h"
 #include "engine/core/ref.h"
+#include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/script.h"
 

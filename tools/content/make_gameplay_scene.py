@@ -416,58 +416,79 @@ def loop_around_block(x0, x1, z0, z1):
     return points
 
 
+def spline_points(corners, spacing=40.0, corner_cut=10.0):
+    """Waypoints for a spline loop: points along every side and none on the corners, so that the curve
+    rounds each corner tightly and stays in its lane on the straights."""
+    points = []
+    for i in range(len(corners)):
+        a, b = corners[i], corners[(i + 1) % len(corners)]
+        length = math.dist(a, b)
+        d = heading(a, b)
+        if length < 3 * corner_cut:
+            points.append(((a[0] + b[0]) / 2, (a[1] + b[1]) / 2))
+            continue
+        steps = max(1, int((length - 2 * corner_cut) // spacing))
+        for k in range(steps + 1):
+            t = corner_cut + (length - 2 * corner_cut) * k / steps
+            points.append((a[0] + d[0] * t, a[1] + d[1] * t))
+    return points
+
+
 def traffic_group(name, loops, kind, scene, active=True, colours=None):
-    """Vehicles on closed loops; each vehicle's waypoint list starts with the corner after its start."""
+    """Vehicles on closed loops; each vehicle's waypoint list starts where the vehicle is heading."""
     group = Node(name, active=active)
     paths = group.add(Node("Paths"))
     colours = colours or ["route_car_white", "route_car_blue", "route_car_red", "route_car_black", "route_car_yellow"]
+    prefab = {"nav": "route_traffic_car", "spline": "route_spline_car", "bike": "route_bike"}[kind]
+    mover = "SplineMover" if kind == "spline" else "NavigationMover"
     n = 0
     for li, (corners, cars) in enumerate(loops):
+        points = spline_points(corners) if kind == "spline" else corners
         path = paths.add(Node(f"Path{li + 1}"))
-        nodes = [path.add(Node(f"wp{k}", pos=at(p, 0.0))) for k, p in enumerate(corners)]
-        for start in cars:
+        nodes = [path.add(Node(f"wp{k}", pos=at(p, 0.0))) for k, p in enumerate(points)]
+        for fraction in cars:
             n += 1
-            a, b = corners[start], corners[(start + 1) % len(corners)]
-            mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
-            order = [nodes[(start + 1 + k) % len(nodes)] for k in range(len(nodes))]
-            prefab = {"nav": "route_traffic_car", "spline": "route_spline_car", "bike": "route_bike"}[kind]
-            mover = "SplineMover" if kind == "spline" else "NavigationMover"
-            overrides = [{"type": mover, "waypoints": order}]
+            # A navigation car starts halfway to its first waypoint; a spline car starts on its first one.
+            start = int(fraction * len(points)) % len(points)
+            a, b = points[start], points[(start + 1) % len(points)]
             if kind == "spline":
-                # A spline car starts on its first waypoint: begin at the corner it would drive to.
-                mid = corners[(start + 1) % len(corners)]
+                order = [nodes[(start + k) % len(nodes)] for k in range(len(nodes))]
+                where = a
+            else:
                 order = [nodes[(start + 1 + k) % len(nodes)] for k in range(len(nodes))]
-                overrides = [{"type": mover, "waypoints": order}]
+                where = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+            overrides = [{"type": mover, "waypoints": order}]
             if kind != "bike":
                 overrides.append({"path": "Body", "type": "MeshRenderer", "material": colours[n % len(colours)]})
-            car = group.add(prefabs.instance(prefab, f"{'Bike' if kind == 'bike' else 'Car'}{n}", at(mid),
+            car = group.add(prefabs.instance(prefab, f"{'Bike' if kind == 'bike' else 'Car'}{n}", at(where),
                                              yaw_of(heading(a, b)), overrides=overrides))
             scene.keep(f"{name}/{car.name}", car)
     return group
 
 
 def traffic_nodes(scene):
+    # Each loop lists where along it (0..1) its vehicles start.
     city_loops = [
-        (loop_around_block(-320, -160, -160, 0), [0, 2]),
-        (loop_around_block(0, 160, -320, -160), [1, 3]),
-        (loop_around_block(-160, 0, -480, -320), [0, 2]),
-        (loop_around_block(-160, 0, -160, 0), [1]),
+        (loop_around_block(-320, -160, -160, 0), [0.0, 0.5]),
+        (loop_around_block(0, 160, -320, -160), [0.25, 0.75]),
+        (loop_around_block(-160, 0, -480, -320), [0.0, 0.5]),
+        (loop_around_block(-160, 0, -160, 0), [0.25]),
     ]
     spline_loops = [
-        (loop_around_block(0, 160, -480, -320), [0, 2]),
-        (loop_around_block(-320, -160, -320, -160), [1]),
+        (loop_around_block(0, 160, -480, -320), [0.0, 0.5]),
+        (loop_around_block(-320, -160, -320, -160), [0.25]),
     ]
     trafic = Node("Traffic")
     trafic.add(traffic_group("Cars", city_loops, "nav", scene))
     trafic.add(traffic_group("Coaches", spline_loops, "spline", scene))
-    motor_cars = traffic_group("MotorCars", [(loop_around_block(-320, 160, 0, 160), [0, 1, 2])], "bike", scene,
+    motor_cars = traffic_group("MotorCars", [(loop_around_block(-320, 160, 0, 160), [0.0, 0.25, 0.5])], "bike", scene,
                                active=False)
-    motor_cars2 = traffic_group("MotorCars2", [(loop_around_block(0, 160, -160, 160), [0, 2])], "bike", scene,
+    motor_cars2 = traffic_group("MotorCars2", [(loop_around_block(0, 160, -160, 160), [0.0, 0.5])], "bike", scene,
                                 active=False)
     # Traffic on the country road: up the eastern lane, round, and down the western one.
     e = 480
     mountain = traffic_group("MountainTraffic", [([(e + LANE, 170), (e + LANE, -650), (e - LANE, -650),
-                                                  (e - LANE, 170)], [0, 2])], "spline", scene, active=False)
+                                                  (e - LANE, 170)], [0.0, 0.5])], "spline", scene, active=False)
     return trafic, motor_cars, motor_cars2, mountain
 
 
@@ -653,8 +674,8 @@ def bus_nodes(scene):
     model1 = bus.add(Node("BusModel", pos=(0, 0.55, 0), comps=[mesh("box", (2.55, 2.6, 11.2), "route_bus_body")]))
     model1.add(Node("WindowsLeft", pos=(-1.28, 0.45, 0.4), comps=[mesh("box", (0.04, 1.0, 8.6), "route_glass")]))
     model1.add(Node("WindowsRight", pos=(1.28, 0.45, 0.8), comps=[mesh("box", (0.04, 1.0, 7.8), "route_glass")]))
-    model1.add(Node("Windscreen", pos=(0, 0.3, -5.61), comps=[mesh("box", (2.3, 1.5, 0.04), "route_glass")]))
-    model1.add(Node("RouteSign", pos=(0, 1.15, -5.62), comps=[mesh("box", (1.8, 0.3, 0.04), "route_indicator")]))
+    model1.add(Node("Windscreen", pos=(0, 0.3, -5.61), comps=[mesh("box", (2.3, 1.5, 0.04), "route_windscreen")]))
+    model1.add(Node("RouteSign", pos=(-1.285, 1.0, -3.0), comps=[mesh("box", (0.04, 0.28, 1.6), "route_indicator")]))
     model1.add(Node("RoofUnit", pos=(0, 1.45, 1.5), comps=[mesh("box", (1.8, 0.35, 3.0), "route_chrome")]))
     model1.add(Node("BumperFront", pos=(0, -1.1, -5.65), comps=[mesh("box", (2.6, 0.35, 0.2), "route_dark")]))
     model1.add(Node("BumperRear", pos=(0, -1.1, 5.65), comps=[mesh("box", (2.6, 0.35, 0.2), "route_dark")]))
@@ -663,8 +684,8 @@ def bus_nodes(scene):
     model2 = bus.add(Node("BusModel2", pos=(0, 1.05, 0), active=False, comps=[mesh("box", (2.55, 3.6, 11.6), "route_bus2_body")]))
     model2.add(Node("LowerWindows", pos=(0, -0.1, 0.5), comps=[mesh("box", (2.6, 0.9, 9.4), "route_glass")]))
     model2.add(Node("UpperWindows", pos=(0, 1.1, 0), comps=[mesh("box", (2.6, 0.9, 10.6), "route_glass")]))
-    model2.add(Node("Windscreen", pos=(0, -0.2, -5.81), comps=[mesh("box", (2.3, 1.4, 0.04), "route_glass")]))
-    model2.add(Node("RouteSign", pos=(0, 0.55, -5.82), comps=[mesh("box", (1.8, 0.35, 0.04), "route_indicator")]))
+    model2.add(Node("Windscreen", pos=(0, -0.2, -5.81), comps=[mesh("box", (2.3, 1.4, 0.04), "route_windscreen")]))
+    model2.add(Node("RouteSign", pos=(-1.285, 1.55, -3.0), comps=[mesh("box", (0.04, 0.3, 1.6), "route_indicator")]))
     scene.keep("bus2", model2)
 
     wheels = bus.add(Node("Wheels"))
@@ -692,7 +713,7 @@ def bus_nodes(scene):
         wheel.add(Node("Hub", comps=[mesh("cylinder", (0.12, 0.08, 0.12), "route_chrome")]))
         scene.keep(f"steering{i + 1}", wheel)
     # The interior mirror: its plain glass shows while the mirror view is off.
-    scene.keep("video_cube", cabin.add(Node("MirrorGlass", pos=(0.65, 1.25, -1.1), comps=[mesh("box", (0.7, 0.22, 0.03), "route_mirror")])))
+    scene.keep("video_cube", cabin.add(Node("MirrorGlass", pos=(0.65, 1.5, -1.1), comps=[mesh("box", (0.42, 0.14, 0.03), "route_mirror")])))
     # A nodding toy on the dashboard that moves only while the bus is moving.
     toy = cabin.add(Node("DashboardToy", pos=(0.9, 0.42, -0.95), comps=[
         mesh("sphere", (0.12, 0.12, 0.12), "route_firework"), animator("bob", (0, 1, 0), 0.03, 0.6, loop=True, enabled=False)]))

@@ -566,13 +566,13 @@ def bus(declared):
     inside = [
         obj("IntCam1", [camera(70, 500, 1)], position=(-0.7, 0.9, -5.2), rotation=(-4, 0, 0), active=False,
             tag="MainCamera"),
-        obj("IntCam2", [camera(40, 200, 2, (0.01, 0.72, 0.2, 0.2))], position=(-1.45, 0.6, -5.6),
+        obj("IntCam2", [camera(40, 200, 2, (0.01, 0.62, 0.2, 0.2))], position=(-1.45, 0.6, -5.6),
             rotation=(0, 175, 0), active=False),
-        obj("IntCam3", [camera(40, 200, 3, (0.79, 0.72, 0.2, 0.2))], position=(1.45, 0.6, -5.6),
+        obj("IntCam3", [camera(40, 200, 3, (0.79, 0.7, 0.2, 0.17))], position=(1.45, 0.6, -5.6),
             rotation=(0, 185, 0), active=False),
         obj("IntCam4", [camera(50, 200, 4, (0.4, 0.82, 0.2, 0.16))], position=(0, 1.2, 6.1),
             rotation=(-6, 180, 0), active=False),
-        obj("IntCam5", [camera(50, 60, 5, (0.01, 0.48, 0.18, 0.18))], position=(1.2, 1.2, -5.4),
+        obj("IntCam5", [camera(50, 60, 5, (0.01, 0.41, 0.18, 0.18))], position=(1.2, 1.2, -5.4),
             rotation=look_rotation((1.2, 1.2, -5.4), (1.6, -1.5, -4.2)), active=False),
     ]
     door_cam_pos = (6.5, 1.8, -8.5)
@@ -667,10 +667,11 @@ def canvas():
                   (1, 0.5), "second_button_grey", caption_size=20),
         ui_button("Controls", "CONTROLS (AD)", "rewardedadforcontrolchange", (-115, -60), (210, 56), (1, 0.5),
                   "second_button_grey", caption_size=20),
-        ui_button("EngineStart", "START ENGINE", "enginestart", (-380, 70), (200, 70), (1, 0), "second_button_green",
+        ui_button("EngineStart", "START ENGINE", "enginestart", (-400, 60), (200, 70), (1, 0), "second_button_green",
                   caption_size=22),
-        obj("StartArrow", [rect((1, 0), (-380, 160), (70, 70)), image("second_arrow"),
-                           animator("bob", (0, 1, 0), 8, 0.8, loop=True)], active=False),
+        # The hint arrow points at the start button from its left.
+        obj("StartArrow", [rect((1, 0), (-545, 60), (70, 70)), image("second_arrow"),
+                           animator("bob", (1, 0, 0), 8, 0.8, loop=True)], active=False),
         obj("Gas", [rect((1, 0), (-90, 110), (120, 190)), image("second_gas"), {"type": "Button"},
                     {"type": "PedalButton"}]),
         obj("Brake", [rect((1, 0), (-230, 90), (120, 150)), image("second_brake"), {"type": "Button"},
@@ -680,10 +681,10 @@ def canvas():
                           {"type": "SteerButton", "direction": -1}]),
         obj("SteerRight", [rect((0, 0), (210, 360), (100, 100)), image("second_right"), {"type": "Button"},
                            {"type": "SteerButton", "direction": 1}]),
-        ui_button("Door", "OPEN DOOR", "door", (120, -40), (220, 80), (0.5, 0.5), "second_button", script="player",
+        ui_button("Door", "OPEN DOOR", "door", (0, -230), (220, 80), (0.5, 0.5), "second_button", script="player",
                   active=False),
-        obj("DoorArrow", [rect((0.5, 0.5), (120, 50), (70, 70)), image("second_arrow"),
-                          animator("bob", (0, 1, 0), 8, 0.8, loop=True)], active=False),
+        obj("DoorArrow", [rect((0.5, 0.5), (-155, -230), (70, 70)), image("second_arrow"),
+                          animator("bob", (1, 0, 0), 8, 0.8, loop=True)], active=False),
     ])
     toll = obj("TollPanel", [rect((0.5, 0.5), (0, 0), (620, 360)), image("second_panel")], [
         label("Title", "TOLL GATE", 44, (0, 120), (560, 70), color=rgba(1, 0.84, 0.2)),

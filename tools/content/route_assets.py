@@ -40,6 +40,7 @@ MATERIALS = {
     "route_bus_body": {"texture": "route_skin1"},
     "route_bus2_body": {"texture": "route_bus2_skin"},
     "route_glass": {"color": rgba(0.12, 0.18, 0.25, 0.85)},
+    "route_windscreen": {"color": rgba(0.55, 0.7, 0.82, 0.22)},
     "route_tyre": {"color": rgba(0.06, 0.06, 0.06)},
     "route_chrome": {"color": rgba(0.75, 0.77, 0.8)},
     "route_dark": {"color": rgba(0.15, 0.15, 0.17)},

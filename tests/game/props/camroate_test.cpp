@@ -95,7 +95,8 @@ TEST_F(CamRoateTest, NoFingerAndTwoFingersBothDriftToTheIdleSpinAndWidenTheView)
         SCOPED_TRACE(fingers);
         orbit->x = 0;
         camera->fov = 65;  // no clamping on the way back to 60
-        touch(fingers == 0 ? std::vector<engine::Touch>{} : std::vector<engine::Touch>{moving(10), moving(10)});
+        touch(fingers == 0 ? std::vector<engine::Touch>{}
+                           : std::vector<engine::Touch>{moving(10), moving(10)});
         frames(1, kFrame);
         EXPECT_NEAR(orbit->x, 0.15f * 0.05f, 1e-6);
         EXPECT_NEAR(camera->fov, 65 - 5.0 / 60, 1e-4);

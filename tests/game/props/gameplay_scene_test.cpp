@@ -39,7 +39,8 @@ protected:
 
     void forEachBelow(engine::SceneObject& root, const std::function<void(engine::SceneObject&)>& fn) {
         fn(root);
-        for (auto& c : root.children()) forEachBelow(*c, fn);
+        for (auto& c : root.children())
+            forEachBelow(*c, fn);
     }
 
     int countTagged(engine::SceneObject& root, const std::string& tag) {
@@ -63,7 +64,8 @@ TEST_F(GameplaySceneTest, EveryReferenceOfTheRouteScriptsIsAssigned) {
             using K = engine::FieldType::Kind;
             if (foundAtStart.count(field.name)) continue;
             engine::Value v = field.get(info->instance(component.get()));
-            if (field.type.kind == K::ObjectRef || field.type.kind == K::ComponentRef || field.type.kind == K::AssetRef) {
+            if (field.type.kind == K::ObjectRef || field.type.kind == K::ComponentRef ||
+                field.type.kind == K::AssetRef) {
                 EXPECT_NE(v.target(), nullptr) << info->name << "." << field.name << " is not assigned";
                 ++checked;
             }
@@ -88,9 +90,9 @@ TEST_F(GameplaySceneTest, StartListsHoldAPointForEveryLevelNumber) {
 
 TEST_F(GameplaySceneTest, LevelsHoldTheirStopsTollsCrossingsAndDestinations) {
     auto* g = bus->getComponent<gameplay>();
-    const engine::Ref<engine::SceneObject>* pick[] = {&g->pk_level1, &g->pk_level2, &g->pk_level3, &g->pk_level4,
-                                                      &g->pk_level5, &g->pk_level6, &g->pk_level7, &g->pk_level8,
-                                                      &g->pk_level9, &g->pk_level10};
+    const engine::Ref<engine::SceneObject>* pick[] = {
+        &g->pk_level1, &g->pk_level2, &g->pk_level3, &g->pk_level4, &g->pk_level5,
+        &g->pk_level6, &g->pk_level7, &g->pk_level8, &g->pk_level9, &g->pk_level10};
     const std::set<int> crossings = {1, 4, 5, 6, 7, 8};
     for (int n = 1; n <= 10; ++n) {
         SCOPED_TRACE("pick level " + std::to_string(n));
@@ -104,9 +106,9 @@ TEST_F(GameplaySceneTest, LevelsHoldTheirStopsTollsCrossingsAndDestinations) {
         EXPECT_GE(countTagged(level, "arrow"), 1);
         EXPECT_EQ(countTagged(level, "parkingpark"), 0);
     }
-    const engine::Ref<engine::SceneObject>* parking[] = {&g->pr_level1, &g->pr_level2, &g->pr_level3, &g->pr_level4,
-                                                         &g->pr_level5, &g->pr_level6, &g->pr_level7, &g->pr_level8,
-                                                         &g->pr_level9, &g->pr_level10};
+    const engine::Ref<engine::SceneObject>* parking[] = {
+        &g->pr_level1, &g->pr_level2, &g->pr_level3, &g->pr_level4, &g->pr_level5,
+        &g->pr_level6, &g->pr_level7, &g->pr_level8, &g->pr_level9, &g->pr_level10};
     for (int n = 1; n <= 10; ++n) {
         SCOPED_TRACE("parking level " + std::to_string(n));
         engine::SceneObject& level = **parking[n - 1];

@@ -36,7 +36,8 @@ protected:
     engine::Engine& eng() { return *engine_; }
     engine::SceneObject& make(const std::string& name) { return eng().world().createObject(name); }
     void frames(int n, double delta = 1.0 / 60.0) {
-        for (int i = 0; i < n; ++i) eng().frame(delta);
+        for (int i = 0; i < n; ++i)
+            eng().frame(delta);
     }
     bool logged(const std::string& text) const {
         for (const auto& line : engine_->log().lines())

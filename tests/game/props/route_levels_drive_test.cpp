@@ -107,7 +107,8 @@ protected:
         ASSERT_TRUE(levelSet->activeSelf()) << set << " is not shown";
         auto* guide = levelSet->findChild("Route");
         ASSERT_NE(guide, nullptr) << set << " has no Route guide";
-        for (auto& wp : guide->children()) way.emplace_back(wp->transform().position().x, wp->transform().position().z);
+        for (auto& wp : guide->children())
+            way.emplace_back(wp->transform().position().x, wp->transform().position().z);
         ASSERT_GE(way.size(), 2u);
     }
 
@@ -144,7 +145,8 @@ protected:
         int n = 0;
         std::function<void(const engine::SceneObject&)> walk = [&](const engine::SceneObject& o) {
             if (o.tag() == tag) ++n;
-            for (auto& c : o.children()) walk(*c);
+            for (auto& c : o.children())
+                walk(*c);
         };
         walk(*levelSet);
         return n;
@@ -188,7 +190,8 @@ TEST_P(PickLevelDrive, ServesEveryStopPaysTheTollAndReachesTheDestination) {
             ++paid;
         }
     };
-    driveUntil(pilot, 34.0f, 600.0, [&] { return controls->ar == 1; }, events);
+    driveUntil(
+        pilot, 34.0f, 600.0, [&] { return controls->ar == 1; }, events);
     if (HasFatalFailure()) return;
     EXPECT_EQ(served, stops);
     EXPECT_EQ(paid, tolls);
@@ -208,7 +211,8 @@ TEST_P(ParkingLevelDrive, ReachesTheBayWithoutTouchingAnything) {
     startLevel(false, level);
     startEngine();
     Autopilot pilot(way, 7.0f);
-    driveUntil(pilot, 11.0f, 240.0, [&] { return body->isKinematic(); }, [] {});
+    driveUntil(
+        pilot, 11.0f, 240.0, [&] { return body->isKinematic(); }, [] {});
     if (HasFatalFailure()) return;
     EXPECT_EQ(controls->fail_count, 3) << "the bus touched an obstacle on the way";
     EXPECT_EQ(eng().device().vibrationCount(), 0);

@@ -75,7 +75,8 @@ TEST_F(SpdTest, NeedleTurnsClockwiseByTheSpeedInEitherUnit) {
         ASSERT_GT(reading, 5.0f);
         EXPECT_FLOAT_EQ(meter->KMH, reading);
         EXPECT_NEAR(meter->KMHNeedleRotation, reading * c.degreesPerUnit, 1e-4);
-        EXPECT_NEAR(std::remainder(needle->transform().eulerAngles().z + meter->KMHNeedleRotation, 360.0f), 0, 1e-2);
+        EXPECT_NEAR(std::remainder(needle->transform().eulerAngles().z + meter->KMHNeedleRotation, 360.0f), 0,
+                    1e-2);
     }
     EXPECT_FLOAT_EQ(spd::needleAngle(40, engine::SpeedUnit::Kmh), 120.0f);
     EXPECT_FLOAT_EQ(spd::needleAngle(40, engine::SpeedUnit::Mph), 24.8f);
@@ -87,7 +88,8 @@ TEST_F(SpdTest, WithoutANeedleItStillReadsTheSpeed) {
     frames(120);
     EXPECT_GT(meter->KMH, 1.0f);
     EXPECT_FLOAT_EQ(meter->KMHNeedleRotation, 0.0f);
-    for (const auto& line : eng().log().lines()) EXPECT_EQ(line.level, engine::Log::Level::Info) << line.text;
+    for (const auto& line : eng().log().lines())
+        EXPECT_EQ(line.level, engine::Log::Level::Info) << line.text;
 }
 
 }  // namespace

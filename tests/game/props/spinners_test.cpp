@@ -26,7 +26,7 @@ TEST_F(SpinnersTest, RorateeSpinsAboutTheFirstAxisSetInTheOrderXYZ) {
         glm::vec3 axis;  // zero: no spin
     };
     const Case cases[] = {
-        {true, true, true, {1, 0, 0}},  {true, true, false, {1, 0, 0}}, {false, true, true, {0, 1, 0}},
+        {true, true, true, {1, 0, 0}},   {true, true, false, {1, 0, 0}},   {false, true, true, {0, 1, 0}},
         {false, false, true, {0, 0, 1}}, {false, false, false, {0, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -41,7 +41,8 @@ TEST_F(SpinnersTest, RorateeSpinsAboutTheFirstAxisSetInTheOrderXYZ) {
         spin.rotateZ = c.z;
         spin.rotateSpeed = 5;
         frames(3);
-        glm::quat expected = c.axis == glm::vec3(0) ? start : start * glm::angleAxis(glm::radians(15.0f), c.axis);
+        glm::quat expected =
+            c.axis == glm::vec3(0) ? start : start * glm::angleAxis(glm::radians(15.0f), c.axis);
         EXPECT_LT(angleBetween(prop.transform().rotation(), expected), 1e-2f);
         eng().world().destroy(prop);
         frames(1);

@@ -33,7 +33,8 @@ protected:
     spoin& addChooser(int skyCount = 4) {
         auto& holder = make("SkyChooser");
         auto& s = holder.addComponent<spoin>();
-        for (int i = 0; i < skyCount; ++i) s.skybox1.emplace_back(skies[1 + i]);
+        for (int i = 0; i < skyCount; ++i)
+            s.skybox1.emplace_back(skies[1 + i]);
         s.d_light = sun;
         s.city = city;
         s.mountains = mountains;
@@ -58,15 +59,27 @@ struct SkyCase {
 
 TEST_F(SpoinTest, PicksSkyAmbientAndSunByLevelThenMode) {
     const SkyCase cases[] = {
-        {1, 1, 1, 2.3f, true},  {3, 1, 1, 2.3f, true},  {7, 1, 1, 2.3f, true},  {9, 1, 1, 2.3f, true},
-        {10, 1, 1, 2.3f, true}, {2, 1, 0, 0.4f, false}, {5, 1, 0, 0.4f, false}, {8, 1, 0, 0.4f, false},
-        {4, 1, 3, 2.3f, true},  {6, 1, 3, 2.3f, true},
+        {1, 1, 1, 2.3f, true},
+        {3, 1, 1, 2.3f, true},
+        {7, 1, 1, 2.3f, true},
+        {9, 1, 1, 2.3f, true},
+        {10, 1, 1, 2.3f, true},
+        {2, 1, 0, 0.4f, false},
+        {5, 1, 0, 0.4f, false},
+        {8, 1, 0, 0.4f, false},
+        {4, 1, 3, 2.3f, true},
+        {6, 1, 3, 2.3f, true},
         // Parking after a pick level of the same run keeps that level's sky; levels 4 and 6 lose to the
         // parking sky because the mode is tested first.
-        {3, 2, 1, 2.3f, true},  {5, 2, 0, 0.4f, false}, {0, 2, 2, 2.3f, true},  {4, 2, 2, 2.3f, true},
+        {3, 2, 1, 2.3f, true},
+        {5, 2, 0, 0.4f, false},
+        {0, 2, 2, 2.3f, true},
+        {4, 2, 2, 2.3f, true},
         {6, 2, 2, 2.3f, true},
         // No level chosen in pick mode, or a number off the table: the scene's lighting stays.
-        {0, 1, -1, 1.0f, true}, {11, 1, -1, 1.0f, true}, {0, 0, -1, 1.0f, true},
+        {0, 1, -1, 1.0f, true},
+        {11, 1, -1, 1.0f, true},
+        {0, 0, -1, 1.0f, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", mode " + std::to_string(c.mode));

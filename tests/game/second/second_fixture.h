@@ -80,7 +80,8 @@ protected:
     // start on the first frame (see begin()).
     void build() {
         eng().loadSceneNow("gameplay 8");
-        for (auto* list : {&levels, &starts, &panels, &intcams, &passengers}) list->clear();
+        for (auto* list : {&levels, &starts, &panels, &intcams, &passengers})
+            list->clear();
         barriers.clear();
         skins.clear();
         for (int k = 0; k < 10; ++k) {

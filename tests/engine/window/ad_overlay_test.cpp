@@ -1,0 +1,138 @@
+#if BUSLINE_HAS_WINDOW
+#include "engine/window/ad_overlay.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ads/ad_network.h"
+#include "engine/window/window_harness.h"
+
+namespace test::window {
+namespace {
+
+namespace ads = engine::ads;
+using engine::window::AdOverlay;
+using engine::window::CanvasRect;
+
+class AdOverlayTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        load("controls");
+        network().settings().latency = 0.1;
+    }
+    ads::AdNetwork& network() { return *engine().service<ads::AdNetwork>(); }
+    std::shared_ptr<ads::FullScreenAd> loaded(ads::Format format) {
+        std::shared_ptr<ads::FullScreenAd> ad;
+        network().load(format, "test-unit", {}, [&](std::shared_ptr<ads::FullScreenAd> a, auto) { ad = a; });
+        for (int i = 0; i < 30 && !ad; ++i) frame();
+        EXPECT_NE(ad, nullptr);
+        return ad;
+    }
+    // Shows a rewarded advert; the counter goes up when its reward arrives.
+    void showRewarded(int& rewards) {
+        loaded(ads::Format::Rewarded)->show([&rewards](const ads::Reward&) { ++rewards; });
+        frame();
+        ASSERT_TRUE(network().showing().has_value());
+    }
+    glm::vec2 closeButton() {
+        CanvasRect r = AdOverlay::closeButton(session().canvas().size);
+        return session().canvas().toWindow((r.min + r.max) * 0.5f);
+    }
+};
+
+TEST_F(AdOverlayTest, BannersSitAtTheirAnchorWithTheirSize) {
+    struct Case {
+        ads::AdPosition position;
+        ads::AdSize size;
+        glm::vec2 min;
+    };
+    glm::vec2 canvas(1280, 720);
+    for (Case c : {Case{ads::AdPosition::TopLeft, ads::AdSize::banner(), {0, 670}},
+                   Case{ads::AdPosition::Top, ads::AdSize::banner(), {480, 670}},
+                   Case{ads::AdPosition::TopRight, ads::AdSize::banner(), {960, 670}},
+                   Case{ads::AdPosition::BottomLeft, ads::AdSize::mediumRectangle(), {0, 0}},
+                   Case{ads::AdPosition::Bottom, ads::AdSize::banner(), {480, 0}},
+                   Case{ads::AdPosition::BottomRight, ads::AdSize::banner(), {960, 0}},
+                   Case{ads::AdPosition::Center, ads::AdSize::mediumRectangle(), {490, 235}},
+                   Case{ads::AdPosition::Top, ads::AdSize::anchoredAdaptiveFullWidth(720), {0, 670}}}) {
+        auto view = network().createBanner("unit", c.size, c.position);
+        CanvasRect r = engine::window::bannerRect(*view, canvas);
+        EXPECT_EQ(r.min, c.min) << static_cast<int>(c.position);
+        glm::vec2 size = c.size.adaptive ? glm::vec2(1280, c.size.height) : glm::vec2(c.size.width, c.size.height);
+        EXPECT_EQ(r.max - r.min, size) << static_cast<int>(c.position) << " (the adaptive banner spans the window)";
+    }
+}
+
+TEST_F(AdOverlayTest, AFullScreenAdvertCoversTheGameUntilItsCloseButtonIsPressed) {
+    loaded(ads::Format::Interstitial)->show();
+    frame();
+    ASSERT_TRUE(network().showing().has_value());
+    click("Canvas/Engine");
+    EXPECT_EQ(probe().calls["startbus"], 0) << "the game's buttons are under the advert";
+    session().pointerDown(closeButton());
+    session().pointerUp(closeButton());
+    EXPECT_FALSE(network().showing().has_value());
+    frame();
+    click("Canvas/Engine");
+    EXPECT_EQ(probe().calls["startbus"], 1);
+}
+
+TEST_F(AdOverlayTest, ARewardedAdvertRewardsWhenItsCountdownEnds) {
+    network().settings().autoClose = 2.0;
+    int rewards = 0;
+    showRewarded(rewards);
+    frames(60);
+    EXPECT_EQ(rewards, 0);
+    EXPECT_TRUE(network().showing().has_value());
+    frames(65);
+    EXPECT_FALSE(network().showing().has_value());
+    EXPECT_EQ(rewards, 1);
+}
+
+TEST_F(AdOverlayTest, ClosingARewardedAdvertEarlyGivesUpTheReward) {
+    network().settings().autoClose = 5.0;
+    int rewards = 0;
+    showRewarded(rewards);
+    frames(30);
+    session().pointerDown(closeButton());
+    session().pointerUp(closeButton());
+    frames(5);
+    EXPECT_FALSE(network().showing().has_value());
+    EXPECT_EQ(rewards, 0);
+    EXPECT_TRUE(network().settings().grantReward) << "the network's own setting is left as it was";
+}
+
+TEST_F(AdOverlayTest, WithoutAutomaticCloseTheRewardWaitsForTheCountdownAndTheClose) {
+    network().settings().autoClose = 0;
+    int rewards = 0;
+    showRewarded(rewards);
+    AdOverlay overlay(engine());
+    EXPECT_NEAR(overlay.countdown(), engine::window::kRewardSecondsWithoutAutoClose, 0.05);
+    frames(6 * 60);
+    EXPECT_TRUE(network().showing().has_value()) << "stays up until the player closes it";
+    EXPECT_EQ(overlay.countdown(), 0.0);
+    session().pointerDown(closeButton());
+    session().pointerUp(closeButton());
+    frames(2);
+    EXPECT_EQ(rewards, 1);
+}
+
+TEST_F(AdOverlayTest, ABannerCatchesPressesOnItself) {
+    auto banner = network().createBanner("banner-unit", ads::AdSize::banner(), ads::AdPosition::TopLeft);
+    banner->loadAd({});
+    for (int i = 0; i < 30 && !banner->visible(); ++i) frame();
+    ASSERT_TRUE(banner->visible());
+    // The top of the engine button, in the top-left corner, lies under the banner.
+    glm::vec2 underBanner = pixelOf("Canvas/Engine", {0.5f, 0.9f});
+    session().pointerDown(underBanner);
+    session().pointerUp(underBanner);
+    EXPECT_EQ(probe().calls["startbus"], 0);
+    banner->hide();
+    session().pointerDown(underBanner);
+    session().pointerUp(underBanner);
+    EXPECT_EQ(probe().calls["startbus"], 1);
+}
+
+}  // namespace
+}  // namespace test::window
+#endif

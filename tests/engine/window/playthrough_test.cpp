@@ -1,0 +1,161 @@
+#if BUSLINE_HAS_WINDOW
+// The real game in the window, as a player goes through it: the start scene hands over to the start
+// loading screen, a click on its button leads to the main menu, clicks through the showroom and the mode
+// list start pick level 1 on the route scene. Screenshots of the menu and of the route are checked
+// against the scenes: the menu's flat panels show their colours where the layout puts them, and the
+// road shows as asphalt where the camera sees it.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/ads/ad_network.h"
+#include "engine/ui/ui.h"
+#include "engine/window/ad_overlay.h"
+#include "engine/window/picture_checks.h"
+#include "engine/window/window_harness.h"
+
+namespace test::window {
+namespace {
+
+using engine::window::Pixels;
+
+class PlaythroughTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useOffscreenDrivers();
+        registerTestTypes();
+        engine::EngineConfig config;
+        config.dataDir = freshDataDir("window-playthrough");
+        config.echoLog = false;
+        config.headless = false;
+        engine_ = std::make_unique<engine::Engine>(config);
+        // Not the first launch: the start loading screen leads straight to the main menu.
+        engine_->prefs().setInt("firstOpen", 1);
+        engine_->prefs().flush();
+        engine_->launch();
+        session_ = std::make_unique<engine::window::Session>(*engine_, engine::window::Options{});
+        session_->setDrawing(false);
+    }
+    void TearDown() override {
+        session_.reset();
+        auto dir = engine_->config().dataDir;
+        engine_.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    void frame() {
+        session_->pumpEvents();
+        session_->beforeFrame();
+        engine_->frame(1.0 / 60.0);
+        session_->afterFrame();
+    }
+    // Plays frames until `done` holds; false after `seconds` of game time.
+    bool playUntil(const std::function<bool()>& done, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (done()) return true;
+            closeAdvertLikeAPlayer();
+            frame();
+        }
+        return done();
+    }
+    // A full-screen test advert is closed with its close button once its countdown is over.
+    void closeAdvertLikeAPlayer() {
+        engine::window::AdOverlay overlay(*engine_);
+        if (!overlay.fullScreenShowing() || overlay.countdown() > 0) return;
+        auto r = engine::window::AdOverlay::closeButton(session_->canvas().size);
+        glm::vec2 p = session_->canvas().toWindow((r.min + r.max) * 0.5f);
+        session_->pointerDown(p);
+        session_->pointerUp(p);
+    }
+    bool inScene(const std::string& name) { return engine_->world().sceneName() == name; }
+
+    // The on-screen button bound to `action` (with `arg` when given) that a press at its centre reaches.
+    const engine::window::UiElement* reachableButton(const std::string& action, std::optional<int> arg = {}) {
+        if (engine::window::AdOverlay(*engine_).fullScreenShowing()) return nullptr;
+        const auto& layout = session_->layout();
+        for (const auto& e : layout.elements()) {
+            if (!e.button || !e.button->interactable || e.insideDisabledButton) continue;
+            bool bound = std::any_of(e.button->onClick.begin(), e.button->onClick.end(), [&](const engine::Binding& b) {
+                return b.action == action && (!arg || static_cast<int>(b.arg.asNumber()) == *arg);
+            });
+            if (!bound) continue;
+            int handler = layout.handlerFor(layout.hit(e.centre()));
+            if (handler >= 0 && layout.elements()[handler].button == e.button) return &e;
+        }
+        return nullptr;
+    }
+    // Waits for the button to be on screen and clicks its centre with the mouse.
+    void clickWhenShown(const std::string& action, std::optional<int> arg = {}) {
+        ASSERT_TRUE(playUntil([&] { return reachableButton(action, arg) != nullptr; }, 20))
+            << "no button for \"" << action << "\" on screen in scene " << engine_->world().sceneName();
+        glm::vec2 p = session_->canvas().toWindow(reachableButton(action, arg)->centre());
+        session_->pointerDown(p);
+        frame();
+        session_->pointerUp(p);
+        frame();
+    }
+    Pixels drawAndShoot(const std::string& name) {
+        session_->setDrawing(true);
+        frame();
+        session_->setDrawing(false);
+        Pixels p = session_->capture();
+        std::string error;
+        engine::window::writePng(p, shotsDir() / (name + ".png"), error);
+        return p;
+    }
+
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::window::Session> session_;
+};
+
+TEST_F(PlaythroughTest, FromTheStartSceneThroughTheMainMenuToAPickLevel) {
+    ASSERT_TRUE(playUntil([&] { return inScene("loading"); }, 30)) << "the start scene hands over";
+    clickWhenShown("Back");
+    ASSERT_TRUE(playUntil([&] { return inScene("mainmanu"); }, 30));
+    playUntil([] { return false; }, 2);
+
+    // The menu as the player sees it: every flat panel the layout leaves uncovered shows its colour.
+    Pixels menu = drawAndShoot("game_mainmanu");
+    auto samples = visibleUiColours(*engine_, session_->layout(), session_->canvas());
+    EXPECT_GE(samples.size(), 3u);
+    for (const auto& s : samples) EXPECT_TRUE(sameColour(colourAt(menu, s.pixel), s.expected)) << s.path;
+
+    clickWhenShown("maintocar");
+    clickWhenShown("cartomode");
+    clickWhenShown("modetopick");
+    clickWhenShown("Selectlevel", 1);
+    ASSERT_TRUE(playUntil([&] { return inScene("gameplay"); }, 40));
+    playUntil([] { return false; }, 3);
+
+    // The route: rays from the camera that meet the road first show asphalt (or its markings).
+    Pixels route = drawAndShoot("game_route");
+    auto view = mainView(engine_->world(), glm::vec2(session_->drawableSize()));
+    ASSERT_TRUE(view.has_value()) << "the route scene has a camera";
+    int road = 0, matching = 0, sky = 0;
+    for (int y = 20; y < route.height; y += 24)
+        for (int x = 20; x < route.width; x += 24) {
+            glm::vec2 px(static_cast<float>(x), static_cast<float>(y));
+            glm::vec2 c = session_->canvas().toCanvas(px);
+            if (session_->layout().hit(c) >= 0) continue;  // under the driving controls
+            auto hit = castRay(engine_->world(), *view, px);
+            if (!hit) {
+                ++sky;
+                continue;
+            }
+            const engine::Material* m = hit->mesh->material.get();
+            const engine::Texture* t = m ? m->texture.get() : nullptr;
+            if (!t || t->pattern != "road" || hit->distance > view->farClip * 0.5f) continue;
+            auto expected = albedo(*hit);
+            if (!expected) continue;
+            ++road;
+            glm::vec4 seen = colourAt(route, px);
+            if (glm::distance(chroma(seen), chroma(*expected)) < 0.05f && luminance(seen) > 0.04f) ++matching;
+        }
+    EXPECT_GE(road, 10) << "the camera sees the road";
+    EXPECT_GE(matching, road * 9 / 10) << matching << " of " << road << " road samples look like the road";
+    EXPECT_GT(sky, 0) << "and some sky";
+}
+
+}  // namespace
+}  // namespace test::window
+#endif
