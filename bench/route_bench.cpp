@@ -65,16 +65,22 @@ struct RouteScene {
 
 void BM_RouteSceneFrame(benchmark::State& state) {
     RouteScene scene;
+    auto* vehicle = scene.bus->getComponent<engine::VehicleController>();
     int frame = 0;
+    double topSpeeds = 0;
+    int runs = 0;
     for (auto _ : state) {
         scene.engine->frame(kFrame);
         if (++frame % kFramesPerRun == 0) {
             state.PauseTiming();
+            topSpeeds += vehicle->speed();
+            ++runs;
             scene.restartRun();
             state.ResumeTiming();
         }
     }
-    state.counters["bus_kmh"] = scene.bus->getComponent<engine::VehicleController>()->speed();
+    // How fast the bus was going at the end of each run: it must be driving, not held at a stop.
+    state.counters["kmh_at_end_of_run"] = runs ? topSpeeds / runs : 0.0;
 }
 BENCHMARK(BM_RouteSceneFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 

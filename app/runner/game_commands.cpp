@@ -1,7 +1,7 @@
 // The runner's commands for the second scene and for whole play-throughs:
 //   second LEVEL [bus N]   start second-scene level index LEVEL (0 to 9) as the level list would: the level
-//                          index, "Sound" 0, the bus (N, or the one chosen in this run, or bus 1), then
-//                          load "gameplay 8" now
+//                          index, "Sound" 0 with the volume 0, the bus (N, or the one chosen in this run,
+//                          or bus 1), then load "gameplay 8" now
 //   say "TEXT"             print a line of narration between the game's log lines (demos)
 //   summary                print the player's progress: coins, buses owned and the levels unlocked
 //   autosteer TARGET along PATH [speed KMH] | autosteer off
@@ -19,6 +19,7 @@
 #include <glm/vec2.hpp>
 
 #include "app/runner/runner.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
@@ -44,8 +45,9 @@ void startSecondLevel(Runner& r, const Line& line) {
     }
     game::mainmanu::forbus = bus;
     game::LevelSelection::Levelno = level;
-    // The level list mutes the game while it loads the scene.
+    // The level list mutes the game while it loads the scene; the scene's own start turns it up again.
     r.engine().prefs().setInt("Sound", 0);
+    r.engine().audio().setVolume(0);
     r.engine().loadSceneNow("gameplay 8");
 }
 

@@ -275,6 +275,35 @@ std::string seconds(double s) {
     return buf;
 }
 
+// What is wrong with the server part of an address ("host", "host:port", "[v6]:port"), or empty. The
+// HTTP library would throw on a port beyond the range of an int, on a worker thread.
+std::string authorityProblem(const std::string& authority) {
+    std::string host = authority;
+    std::string port;
+    bool hasPort = false;
+    if (!authority.empty() && authority.front() == '[') {
+        auto close = authority.find(']');
+        if (close == std::string::npos) return "has an unclosed [ in its server name";
+        host = authority.substr(0, close + 1);
+        if (close + 1 < authority.size()) {
+            if (authority[close + 1] != ':') return "has text after the ] of its server name";
+            hasPort = true;
+            port = authority.substr(close + 2);
+        }
+    } else if (auto colon = authority.rfind(':'); colon != std::string::npos) {
+        host = authority.substr(0, colon);
+        hasPort = true;
+        port = authority.substr(colon + 1);
+    }
+    if (host.empty() || host == "[]") return "names no server";
+    if (!hasPort) return {};
+    bool digits =
+        !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || std::stoi(port) < 1 || std::stoi(port) > 65535)
+        return "has the port \"" + port + "\", which is not a number from 1 to 65535";
+    return {};
+}
+
 // One GET of a remote document, with the service's timeout and body limit. Runs on a worker thread: it
 // touches nothing but its arguments.
 ParseResult httpFetch(const std::string& url, RemoteConfigService::Limits limits,
@@ -289,6 +318,10 @@ ParseResult httpFetch(const std::string& url, RemoteConfigService::Limits limits
     auto pathStart = url.find('/', schemeEnd + 3);
     std::string base = url.substr(0, pathStart);
     std::string path = pathStart == std::string::npos ? "/" : url.substr(pathStart);
+    if (std::string problem = authorityProblem(base.substr(schemeEnd + 3)); !problem.empty()) {
+        out.error = "\"" + url + "\" " + problem;
+        return out;
+    }
 
     httplib::Client client(base);
     if (!client.is_valid()) {
@@ -407,7 +440,15 @@ void RemoteConfigService::fetchHttp(std::function<void(const FetchOperation&)> d
     std::uint64_t generation = generation_;
     std::thread worker([this, url = source_.url, limits = limits_, expected = expected_, generation, done,
                         finished, alive = std::weak_ptr<bool>(alive_)] {
-        ParseResult result = httpFetch(url, limits, expected);
+        ParseResult result;
+        // Nothing thrown on this thread may end the game: whatever goes wrong is a failed fetch.
+        try {
+            result = httpFetch(url, limits, expected);
+        } catch (const std::exception& e) {
+            result.error = "the request to \"" + url + "\" failed: " + e.what();
+        } catch (...) {
+            result.error = "the request to \"" + url + "\" failed";
+        }
         // The answer goes back to the main thread; the service reads it at step 1 of a frame.
         engine_.post([this, alive, generation, done, result = std::move(result)] {
             if (alive.expired()) return;

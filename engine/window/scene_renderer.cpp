@@ -20,7 +20,6 @@ namespace engine::window {
 namespace {
 
 constexpr int kMaxSuns = 2;
-constexpr int kMaxLights = 8;
 // How the scene's ambient intensity and lights become light on a surface: ambient 1 with a sun of
 // intensity 1 lights a face turned to the sun fully.
 constexpr float kAmbientScale = 0.45f;
@@ -28,87 +27,128 @@ constexpr float kSunScale = 0.7f;
 constexpr float kLampScale = 1.6f;
 constexpr float kFogStart = 0.6f;  // of the far clip distance: the view fades into the horizon before it
 
-const char* kMeshVertex = R"(#version 330 core
+// The sun and the ambient light are worked out per vertex (exact for the flat faces of boxes and planes,
+// smooth enough on cylinders and spheres), and so is the fog; the lamps near an object are lit per pixel.
+// Software rasterisers spend most of a frame in the pixel shader, so each mesh is drawn with the variant
+// it needs: sampling only with a picture or pattern (TEXTURED), the lamp lighting only for the LAMPS lamps
+// that reach it (an unrolled loop; none for most meshes).
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-uniform sampler2D uTexture;
-uniform vec2 uRepeat;
-uniform vec4 uColor;
-uniform vec3 uEmission;
 uniform vec3 uAmbient;
 uniform int uSunCount;
 uniform vec3 uSunDirection[2];
 uniform vec3 uSunColor[2];
-uniform int uLightCount;
-uniform vec4 uLightPosition[8];   // xyz, range
-uniform vec4 uLightDirection[8];  // xyz, cosine of the cone's half angle (-2 for a point light)
-uniform vec3 uLightColor[8];
 uniform vec3 uEye;
-uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, end
+invariant gl_Position;
+#if TEXTURED
+out vec2 vUv;
+#endif
+#if LAMPS > 0
+out vec3 vWorld;
+out vec3 vNormal;
+#endif
+out vec3 vLight;
+out float vFog;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
+    vec3 normal = normalize(uNormalMatrix * aNormal);
+#if TEXTURED
+    vUv = aUv;
+#endif
+#if LAMPS > 0
+    vWorld = world.xyz;
+    vNormal = normal;
+#endif
+    vec3 light = uAmbient;
+    for (int i = 0; i < uSunCount; ++i) light += uSunColor[i] * max(dot(normal, -uSunDirection[i]), 0.0);
+    vLight = light;
+    float f = clamp((length(world.xyz - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    vFog = f * f;
+}
+)";
+
+const char* kMeshFragment = R"(
+#if TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec2 uRepeat;
+#endif
+#if LAMPS > 0
+in vec3 vWorld;
+in vec3 vNormal;
+uniform vec4 uLampPosition[LAMPS];   // xyz, range
+uniform vec4 uLampDirection[LAMPS];  // xyz, cosine of the cone's half angle (-2 for a point light)
+uniform vec3 uLampColor[LAMPS];
+#endif
+in vec3 vLight;
+in float vFog;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
+#if TEXTURED
     vec4 base = texture(uTexture, vUv * uRepeat) * uColor;
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 light = uAmbient;
-    for (int i = 0; i < uSunCount; ++i) light += uSunColor[i] * max(dot(n, -uSunDirection[i]), 0.0);
-    for (int i = 0; i < uLightCount; ++i) {
-        vec3 toLight = uLightPosition[i].xyz - vWorld;
-        float distance = length(toLight);
-        vec3 l = toLight / max(distance, 1e-4);
-        float fade = clamp(1.0 - distance / uLightPosition[i].w, 0.0, 1.0);
+#else
+    vec4 base = uColor;
+#endif
+    vec3 light = vLight;
+#if LAMPS > 0
+    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    for (int i = 0; i < LAMPS; ++i) {
+        vec3 toLamp = uLampPosition[i].xyz - vWorld;
+        float distance = length(toLamp);
+        vec3 l = toLamp / max(distance, 1e-4);
+        float fade = clamp(1.0 - distance / uLampPosition[i].w, 0.0, 1.0);
         fade *= fade;
-        float cutoff = uLightDirection[i].w;
-        if (cutoff > -1.5) fade *= smoothstep(cutoff, cutoff + 0.06, dot(-l, uLightDirection[i].xyz));
-        light += uLightColor[i] * fade * (0.25 + 0.75 * max(dot(n, l), 0.0));
+        float cutoff = uLampDirection[i].w;
+        fade *= cutoff > -1.5 ? smoothstep(cutoff, cutoff + 0.06, dot(-l, uLampDirection[i].xyz)) : 1.0;
+        light += uLampColor[i] * fade * (0.25 + 0.75 * max(dot(n, l), 0.0));
     }
-    vec3 colour = base.rgb * light + uEmission;
-    float fog = clamp((length(vWorld - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-    fragColor = vec4(mix(colour, uFogColor, fog * fog), base.a);
+#endif
+    fragColor = vec4(mix(base.rgb * light + uEmission, uFogColor, vFog), base.a);
 }
 )";
 
-const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+// The depth pass: every opaque mesh's depth first, so that the colour pass shades each pixel once.
+const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+invariant gl_Position;
+void main() { gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* kDepthFragment = R"(
+void main() {}
+)";
+
+// The sky fills what no mesh covered: it is drawn after the opaque meshes at the far plane.
+const char* kSkyVertex = R"(
+uniform mat4 uInverseViewProjection;
+noperspective out vec4 vFar;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+const char* kSkyFragment = R"(
+noperspective in vec4 vFar;
 uniform vec3 uEye;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 direction = normalize(far.xyz / far.w - uEye);
-    float up = direction.y;
+    float up = normalize(vFar.xyz / vFar.w - uEye).y;
     vec3 sky = mix(uHorizon, uZenith, smoothstep(0.0, 0.6, up));
     vec3 ground = mix(uHorizon, uZenith * 0.45, smoothstep(0.0, -0.4, up));
     fragColor = vec4(up >= 0.0 ? sky : ground, 1.0);
@@ -153,10 +193,7 @@ struct SceneRenderer::Lights {
     int suns = 0;
     std::array<glm::vec3, kMaxSuns> sunDirection{};
     std::array<glm::vec3, kMaxSuns> sunColor{};
-    int lamps = 0;
-    std::array<glm::vec4, kMaxLights> position{};
-    std::array<glm::vec4, kMaxLights> direction{};
-    std::array<glm::vec3, kMaxLights> color{};
+    std::vector<Lamp> lamps;
 };
 
 CameraPlan planCameras(const World& world) {
@@ -191,15 +228,24 @@ glm::mat4 projectionMatrix(const Camera& camera, float aspect) {
     return glm::perspective(glm::radians(fov), std::max(aspect, 0.01f), nearClip, farClip);
 }
 
+namespace {
+
+std::unique_ptr<ShaderProgram> program(const char* vertex, const char* fragment, const char* defines = "") {
+    std::string head = std::string("#version 330 core\n") + defines;
+    return std::make_unique<ShaderProgram>((head + vertex).c_str(), (head + fragment).c_str());
+}
+
+}  // namespace
+
 SceneRenderer::SceneRenderer(Engine& engine, TextureCache& textures)
     : engine_(engine), textures_(textures) {
-    meshShader_ = std::make_unique<ShaderProgram>(kMeshVertex, kMeshFragment);
-    skyShader_ = std::make_unique<ShaderProgram>(kSkyVertex, kSkyFragment);
+    depthShader_ = program(kDepthVertex, kDepthFragment);
+    skyShader_ = program(kSkyVertex, kSkyFragment);
     const MeshRenderer::Shape shapes[4] = {MeshRenderer::Shape::Box, MeshRenderer::Shape::Cylinder,
                                            MeshRenderer::Shape::Plane, MeshRenderer::Shape::Sphere};
-    for (int i = 0; i < 4; ++i) {
-        MeshData data = makeShape(shapes[i]);
-        Mesh& m = meshes_[static_cast<int>(shapes[i])];
+    for (MeshRenderer::Shape shape : shapes) {
+        MeshData data = makeShape(shape);
+        Mesh& m = meshes_[static_cast<int>(shape)];
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vbo);
@@ -250,14 +296,6 @@ void SceneRenderer::gather() {
 }
 
 void SceneRenderer::gatherLights(Lights& lights) const {
-    struct Lamp {
-        float distance;
-        glm::vec4 position, direction;
-        glm::vec3 color;
-    };
-    std::vector<Lamp> lamps;
-    Camera* eyeCamera = planCameras(engine_.world()).main;
-    glm::vec3 eye = eyeCamera ? eyeCamera->object().transform().position() : glm::vec3(0.0f);
     for (Light* l : engine_.world().findComponents<Light>()) {
         if (!l->isEnabled()) continue;
         const Transform& t = l->object().transform();
@@ -270,17 +308,8 @@ void SceneRenderer::gatherLights(Lights& lights) const {
             continue;
         }
         float cutoff = l->kind == Light::Kind::Spot ? std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f)) : -2.0f;
-        lamps.push_back({glm::distance(eye, t.position()), glm::vec4(t.position(), std::max(l->range, 0.01f)),
-                         glm::vec4(glm::normalize(t.forward()), cutoff), colour * kLampScale});
-    }
-    // The lamps nearest the eye light the view.
-    std::sort(lamps.begin(), lamps.end(), [](const Lamp& a, const Lamp& b) { return a.distance < b.distance; });
-    for (const Lamp& lamp : lamps) {
-        if (lights.lamps >= kMaxLights) break;
-        lights.position[lights.lamps] = lamp.position;
-        lights.direction[lights.lamps] = lamp.direction;
-        lights.color[lights.lamps] = lamp.color;
-        ++lights.lamps;
+        lights.lamps.push_back({glm::vec4(t.position(), std::max(l->range, 0.01f)),
+                                glm::vec4(glm::normalize(t.forward()), cutoff), colour * kLampScale});
     }
 }
 
@@ -320,37 +349,23 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
     glm::vec3 eye = camera.object().transform().position();
     const RenderSettings& render = engine_.world().render();
     const Material* sky = render.sky.get();
-    glm::vec3 horizon = rgb(camera.background);
+    CameraLook look;
+    look.viewProjection = viewProjection;
+    look.eye = eye;
+    look.horizon = rgb(camera.background);
     glm::vec3 ambientTint(1.0f);
+    if (sky) {
+        look.zenith = skyColour(*sky);
+        look.horizon = horizonColour(look.zenith);
+        ambientTint = glm::mix(glm::vec3(1.0f), look.zenith, 0.25f);
+    }
+    look.ambient = ambientTint * std::max(render.ambient, 0.0f) * kAmbientScale;
+    look.farClip = std::max(camera.farClip, camera.nearClip + 0.01f);
     glClearColor(camera.background.r, camera.background.g, camera.background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (sky) {
-        glm::vec3 zenith = skyColour(*sky);
-        horizon = horizonColour(zenith);
-        ambientTint = glm::mix(glm::vec3(1.0f), zenith, 0.25f);
-        drawSky(viewProjection, eye, zenith);
-    }
 
-    meshShader_->use();
-    glUniformMatrix4fv(meshShader_->uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(meshShader_->uniform("uEye"), 1, glm::value_ptr(eye));
-    glm::vec3 ambient = ambientTint * std::max(render.ambient, 0.0f) * kAmbientScale;
-    glUniform3fv(meshShader_->uniform("uAmbient"), 1, glm::value_ptr(ambient));
-    glUniform3fv(meshShader_->uniform("uFogColor"), 1, glm::value_ptr(horizon));
-    float farClip = std::max(camera.farClip, camera.nearClip + 0.01f);
-    glUniform2f(meshShader_->uniform("uFog"), farClip * kFogStart, farClip);
-    glUniform1i(meshShader_->uniform("uSunCount"), lights.suns);
-    glUniform3fv(meshShader_->uniform("uSunDirection"), kMaxSuns, glm::value_ptr(lights.sunDirection[0]));
-    glUniform3fv(meshShader_->uniform("uSunColor"), kMaxSuns, glm::value_ptr(lights.sunColor[0]));
-    glUniform1i(meshShader_->uniform("uLightCount"), lights.lamps);
-    glUniform4fv(meshShader_->uniform("uLightPosition"), kMaxLights, glm::value_ptr(lights.position[0]));
-    glUniform4fv(meshShader_->uniform("uLightDirection"), kMaxLights, glm::value_ptr(lights.direction[0]));
-    glUniform3fv(meshShader_->uniform("uLightColor"), kMaxLights, glm::value_ptr(lights.color[0]));
-    glUniform1i(meshShader_->uniform("uTexture"), 0);
-    glActiveTexture(GL_TEXTURE0);
-
-    // Opaque things front to back (cheap for a software rasteriser: hidden pixels are not shaded), then
-    // transparent ones back to front over them.
+    // Opaque things front to back, depth first and then colour (each pixel is shaded once), the sky
+    // where nothing was drawn, then transparent things back to front over them.
     auto planes = frustumPlanes(viewProjection);
     std::vector<std::pair<float, const Item*>> opaque, transparent;
     for (const Item& item : items_) {
@@ -365,58 +380,151 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
     std::sort(transparent.begin(), transparent.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
 
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    for (auto& [d, item] : opaque) drawItem(*item);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    depthShader_->use();
+    glUniformMatrix4fv(depthShader_->uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    static bool pre = !getenv("NOPRE");
+    if (pre) for (auto& [d, item] : opaque) drawDepth(*item);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(pre ? GL_FALSE : GL_TRUE);
+    look_ = look;
+    ++cameraSerial_;
+    current_ = nullptr;
+    for (auto& [d, item] : opaque) drawItem(*item, lights);
+    glDepthMask(GL_FALSE);
+    if (sky) drawSky(look);
+
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (auto& [d, item] : transparent) drawItem(*item);
+    glDepthFunc(GL_LESS);
+    current_ = nullptr;
+    for (auto& [d, item] : transparent) drawItem(*item, lights);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
 }
 
-void SceneRenderer::drawSky(const glm::mat4& viewProjection, const glm::vec3& eye, const glm::vec3& zenith) {
-    glm::vec3 horizon = horizonColour(zenith);
-    skyShader_->use();
-    glm::mat4 inverse = glm::inverse(viewProjection);
-    glUniformMatrix4fv(skyShader_->uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform3fv(skyShader_->uniform("uEye"), 1, glm::value_ptr(eye));
-    glUniform3fv(skyShader_->uniform("uZenith"), 1, glm::value_ptr(zenith));
-    glUniform3fv(skyShader_->uniform("uHorizon"), 1, glm::value_ptr(horizon));
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthMask(GL_TRUE);
+void SceneRenderer::setCameraUniforms(ShaderProgram& shader, const CameraLook& look, const Lights& lights) {
+    glUniformMatrix4fv(shader.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(look.viewProjection));
+    glUniform3fv(shader.uniform("uEye"), 1, glm::value_ptr(look.eye));
+    glUniform3fv(shader.uniform("uAmbient"), 1, glm::value_ptr(look.ambient));
+    glUniform3fv(shader.uniform("uFogColor"), 1, glm::value_ptr(look.horizon));
+    glUniform2f(shader.uniform("uFog"), look.farClip * kFogStart, look.farClip);
+    glUniform1i(shader.uniform("uSunCount"), lights.suns);
+    glUniform3fv(shader.uniform("uSunDirection"), kMaxSuns, glm::value_ptr(lights.sunDirection[0]));
+    glUniform3fv(shader.uniform("uSunColor"), kMaxSuns, glm::value_ptr(lights.sunColor[0]));
+    glUniform1i(shader.uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
 }
 
-void SceneRenderer::drawItem(const Item& item) {
-    ++stats_.drawn;
-    const MeshRenderer& r = *item.renderer;
-    const Material* m = r.material.get();
-    glm::vec4 colour = (m ? m->color : glm::vec4(0.8f, 0.8f, 0.8f, 1.0f)) * r.tint;
-    const GpuTexture& texture = textures_.get(m ? m->texture.get() : nullptr);
-    glm::vec3 emission = m ? rgb(m->emission) : glm::vec3(0.0f);
-    glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+SceneRenderer::MeshProgram& SceneRenderer::meshProgram(bool textured, int lamps) {
+    int key = (textured ? 1 : 0) + 2 * lamps;
+    auto it = meshPrograms_.find(key);
+    if (it == meshPrograms_.end()) {
+        std::string defines = "#define TEXTURED " + std::to_string(textured ? 1 : 0) + "\n#define LAMPS " +
+                              std::to_string(lamps) + "\n";
+        it = meshPrograms_.emplace(key, MeshProgram{program(kMeshVertex, kMeshFragment, defines.c_str()), 0}).first;
+    }
+    return it->second;
+}
 
-    glUniformMatrix4fv(meshShader_->uniform("uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(meshShader_->uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4fv(meshShader_->uniform("uColor"), 1, glm::value_ptr(colour));
-    glUniform3fv(meshShader_->uniform("uEmission"), 1, glm::value_ptr(emission));
-    glUniform2fv(meshShader_->uniform("uRepeat"), 1, glm::value_ptr(texture.repeat));
-    glBindTexture(GL_TEXTURE_2D, texture.id);
+void SceneRenderer::drawSky(const CameraLook& look) {
+    skyShader_->use();
+    glm::mat4 inverse = glm::inverse(look.viewProjection);
+    glUniformMatrix4fv(skyShader_->uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(skyShader_->uniform("uEye"), 1, glm::value_ptr(look.eye));
+    glUniform3fv(skyShader_->uniform("uZenith"), 1, glm::value_ptr(look.zenith));
+    glUniform3fv(skyShader_->uniform("uHorizon"), 1, glm::value_ptr(look.horizon));
+    // Only where the depth buffer is still clear: the sky is behind everything.
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    current_ = nullptr;
+}
+
+int SceneRenderer::nearLamps(const Item& item, const Lights& lights, std::array<const Lamp*, kMaxLampsPerMesh>& out) const {
+    // The lamps whose reach touches the mesh, nearest first.
+    std::array<std::pair<float, const Lamp*>, 16> near{};
+    int count = 0;
+    for (const auto& lamp : lights.lamps) {
+        float d = glm::distance(glm::vec3(lamp.position), item.centre);
+        if (d > lamp.position.w + item.radius || count == static_cast<int>(near.size())) continue;
+        near[count++] = {d, &lamp};
+    }
+    std::sort(near.begin(), near.begin() + count, [](const auto& a, const auto& b) { return a.first < b.first; });
+    count = std::min(count, kMaxLampsPerMesh);
+    for (int i = 0; i < count; ++i) out[i] = near[i].second;
+    return count;
+}
+
+void SceneRenderer::setFaceCulling(const Item& item) {
     // A plane is seen from both sides; closed shapes hide their back faces.
-    if (r.shape == MeshRenderer::Shape::Plane) {
+    if (item.renderer->shape == MeshRenderer::Shape::Plane) {
         glDisable(GL_CULL_FACE);
     } else {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(item.mirrored ? GL_CW : GL_CCW);
     }
+}
+
+void SceneRenderer::drawDepth(const Item& item) {
+    glUniformMatrix4fv(depthShader_->uniform("uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
+    setFaceCulling(item);
+    const Mesh& mesh = meshes_[static_cast<int>(item.renderer->shape)];
+    glBindVertexArray(mesh.vao);
+    glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+}
+
+void SceneRenderer::drawItem(const Item& item, const Lights& lights) {
+    ++stats_.drawn;
+    const MeshRenderer& r = *item.renderer;
+    const Material* m = r.material.get();
+    glm::vec4 colour = (m ? m->color : glm::vec4(0.8f, 0.8f, 0.8f, 1.0f)) * r.tint;
+    const GpuTexture& texture = textures_.get(m ? m->texture.get() : nullptr);
+    if (texture.flat) colour *= texture.flatColour;
+    std::array<const Lamp*, kMaxLampsPerMesh> lamps{};
+    int lampCount = nearLamps(item, lights, lamps);
+
+    MeshProgram& variant = meshProgram(!texture.flat, lampCount);
+    ShaderProgram& shader = *variant.shader;
+    if (&shader != current_) {
+        shader.use();
+        current_ = &shader;
+        if (variant.cameraSerial != cameraSerial_) {
+            setCameraUniforms(shader, look_, lights);
+            variant.cameraSerial = cameraSerial_;
+        }
+    }
+    if (lampCount > 0) {
+        std::array<glm::vec4, kMaxLampsPerMesh> position{}, direction{};
+        std::array<glm::vec3, kMaxLampsPerMesh> lampColour{};
+        for (int i = 0; i < lampCount; ++i) {
+            position[i] = lamps[i]->position;
+            direction[i] = lamps[i]->direction;
+            lampColour[i] = lamps[i]->color;
+        }
+        glUniform4fv(shader.uniform("uLampPosition"), lampCount, glm::value_ptr(position[0]));
+        glUniform4fv(shader.uniform("uLampDirection"), lampCount, glm::value_ptr(direction[0]));
+        glUniform3fv(shader.uniform("uLampColor"), lampCount, glm::value_ptr(lampColour[0]));
+    }
+    glm::vec3 emission = m ? rgb(m->emission) : glm::vec3(0.0f);
+    glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    glUniformMatrix4fv(shader.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(shader.uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(shader.uniform("uColor"), 1, glm::value_ptr(colour));
+    glUniform3fv(shader.uniform("uEmission"), 1, glm::value_ptr(emission));
+    if (!texture.flat) {
+        glUniform2fv(shader.uniform("uRepeat"), 1, glm::value_ptr(texture.repeat));
+        glBindTexture(GL_TEXTURE_2D, texture.id);
+    }
+    setFaceCulling(item);
     const Mesh& mesh = meshes_[static_cast<int>(r.shape)];
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);

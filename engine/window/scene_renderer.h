@@ -8,6 +8,8 @@
 // every frame, so a camera switch or a zoom shows at once.
 #pragma once
 
+#include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -71,23 +73,52 @@ private:
         bool transparent;
         bool mirrored;  // a negative scale turns the winding over
     };
+    static constexpr int kMaxLampsPerMesh = 4;
+    // A point or spot light (a lamp, a headlight).
+    struct Lamp {
+        glm::vec4 position;   // xyz, range
+        glm::vec4 direction;  // xyz, cosine of the cone's half angle (-2 for a point light)
+        glm::vec3 color;
+    };
     struct Lights;
+    // What one camera's frame is drawn with.
+    struct CameraLook {
+        glm::mat4 viewProjection{1.0f};
+        glm::vec3 eye{0.0f};
+        glm::vec3 zenith{0.0f};
+        glm::vec3 horizon{0.0f};
+        glm::vec3 ambient{0.0f};
+        float farClip = 1000.0f;
+    };
 
     void gather();
     void gatherLights(Lights& lights) const;
     void drawCamera(const Camera& camera, int width, int height, const Lights& lights);
-    void drawSky(const glm::mat4& viewProjection, const glm::vec3& eye, const glm::vec3& zenith);
-    void drawItem(const Item& item);
+    void setCameraUniforms(ShaderProgram& shader, const CameraLook& look, const Lights& lights);
+    void drawSky(const CameraLook& look);
+    struct MeshProgram {
+        std::unique_ptr<ShaderProgram> shader;
+        unsigned cameraSerial = 0;  // the camera whose uniforms it holds
+    };
+    MeshProgram& meshProgram(bool textured, int lamps);
+    int nearLamps(const Item& item, const Lights& lights, std::array<const Lamp*, kMaxLampsPerMesh>& out) const;
+    void setFaceCulling(const Item& item);
+    void drawDepth(const Item& item);
+    void drawItem(const Item& item, const Lights& lights);
 
     Engine& engine_;
     TextureCache& textures_;
-    std::unique_ptr<ShaderProgram> meshShader_;
+    std::map<int, MeshProgram> meshPrograms_;  // by variant, compiled on first use
+    std::unique_ptr<ShaderProgram> depthShader_;
     std::unique_ptr<ShaderProgram> skyShader_;
+    ShaderProgram* current_ = nullptr;
     Mesh meshes_[4];
     GLuint skyVao_ = 0;
     std::vector<Item> items_;
     std::vector<const Item*> order_;
     Stats stats_;
+    CameraLook look_;
+    unsigned cameraSerial_ = 0;
 };
 
 }  // namespace engine::window

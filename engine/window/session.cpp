@@ -397,6 +397,8 @@ void Session::draw() {
 
 void Session::present() { SDL_GL_SwapWindow(window_); }
 
+void Session::finishDrawing() const { glFinish(); }
+
 Pixels Session::capture() const {
     glm::ivec2 size = drawableSize();
     return readFramebuffer(size.x, size.y);

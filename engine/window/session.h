@@ -64,6 +64,8 @@ public:
 
     // Without drawing, frames still lay the UI out (for presses) but skip the pictures: fast-forwarding.
     void setDrawing(bool on) { drawing_ = on; }
+    // Waits until the GPU has finished the frame's drawing (for measuring it).
+    void finishDrawing() const;
     // The picture of the last frame drawn (call before present()).
     Pixels capture() const;
     bool saveScreenshot(const std::filesystem::path& file, std::string& error) const;

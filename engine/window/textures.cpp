@@ -22,10 +22,12 @@ std::string signatureOf(const Texture& t) {
 
 }  // namespace
 
-TextureCache::TextureCache(std::filesystem::path textureDir, Log& log) : textureDir_(std::move(textureDir)), log_(log) {
+TextureCache::TextureCache(std::filesystem::path textureDir, Log& log, bool cheapFiltering)
+    : textureDir_(std::move(textureDir)), log_(log), cheapFiltering_(cheapFiltering) {
     Picture white{1, 1, {255, 255, 255, 255}, {1.0f, 1.0f}};
     white_.id = upload(white);
     white_.width = white_.height = 1;
+    white_.flat = true;
 }
 
 TextureCache::~TextureCache() {
@@ -33,7 +35,7 @@ TextureCache::~TextureCache() {
     glDeleteTextures(1, &white_.id);
 }
 
-GLuint TextureCache::upload(const Picture& p) {
+GLuint TextureCache::upload(const Picture& p) const {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -45,7 +47,7 @@ GLuint TextureCache::upload(const Picture& p) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, cheapFiltering_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -80,6 +82,8 @@ GpuTexture TextureCache::make(const Texture& t) {
     g.repeat = picture.repeat;
     g.width = picture.width;
     g.height = picture.height;
+    g.flat = picture.width == 1 && picture.height == 1;
+    if (g.flat) g.flatColour = picture.pixel(0, 0);
     return g;
 }
 

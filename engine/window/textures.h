@@ -28,11 +28,16 @@ struct GpuTexture {
     GLuint id = 0;
     glm::vec2 repeat{1.0f};  // periods across a surface
     int width = 0, height = 0;
+    // A one-colour picture: drawing multiplies by the colour instead of sampling (sampling is the
+    // dearest part of a software rasteriser's work).
+    bool flat = false;
+    glm::vec4 flatColour{1.0f};
 };
 
 class TextureCache {
 public:
-    TextureCache(std::filesystem::path textureDir, Log& log);
+    // `cheapFiltering` picks the nearest mipmap level instead of blending two (software renderers).
+    TextureCache(std::filesystem::path textureDir, Log& log, bool cheapFiltering = false);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -44,7 +49,7 @@ public:
     // longer exist are freed.
     void beginFrame();
 
-    static GLuint upload(const Picture& picture);
+    GLuint upload(const Picture& picture) const;
 
 private:
     struct Entry {
@@ -61,6 +66,7 @@ private:
     std::unordered_map<const Handle*, Entry> entries_;
     std::unordered_set<std::string> reported_;
     unsigned frame_ = 1;
+    bool cheapFiltering_ = false;
 };
 
 }  // namespace engine::window

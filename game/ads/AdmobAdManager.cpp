@@ -29,12 +29,6 @@ std::string generalNumber(double v) {
     return buf;
 }
 
-std::string number(double v) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
-}
-
 }  // namespace
 
 template <class F>
@@ -442,7 +436,7 @@ engine::Routine AdmobAdManager::rewardedIntersitial() {
         _rewardedInterstitialAd->show(
             callback("rewarded interstitial reward", [](AdmobAdManager& m, const Reward& r) {
                 m.engine().log().info("Rewarded interstitial ad rewarded the user. Type: " + r.type +
-                                      ", amount: " + number(r.amount) + ".");
+                                      ", amount: " + generalNumber(r.amount) + ".");
                 m.isLoadedRewardedIntersitialAd = false;
                 m.rewardGarented();
             }));

@@ -8,6 +8,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/callIntersitialInSeconds.h"
 #include "game/ads/remoteConfig.h"
+#include "game/core/control_cycle.h"
 #include "game/core/links.h"
 #include "game/menus/mainmanu.h"
 #include "game/menus/parkinglevelockimg.h"
@@ -64,17 +65,6 @@ constexpr BusDress kBusDress[] = {
 };
 
 // The control-type cycle: the stored position and the touch scheme each step selects.
-struct ControlStep {
-    int before;
-    int after;
-    engine::ControlScheme scheme;
-};
-constexpr ControlStep kControlCycle[] = {
-    {0, 1, engine::ControlScheme::Wheel},
-    {1, 2, engine::ControlScheme::Buttons},
-    {2, 0, engine::ControlScheme::Tilt},
-};
-
 // Engine sound limits of the two camera views: inside the cabin the engine is quieter and lower.
 struct EngineSound {
     float minPitch, maxPitch, minVolume, maxVolume;
@@ -402,27 +392,11 @@ void gameplay::hornup() {
 }
 
 void gameplay::rewardedadforcontrolchange() {
-    auto* manager = AdmobAdManager::instance.get();
-    if (!manager) return;
-    engine::Ref<gameplay> self(this);
-    manager->ShowRewardedVideoAd([self] {
-        // The reward may arrive after the scene has gone; then there is nothing to change.
-        if (auto* g = self.get())
-            g->engine().guarded(*g, "control change reward", [g] { g->controlchange(); });
-    });
+    requestRewardedVideo(*this, &gameplay::controlchange);
 }
 
 void gameplay::controlchange() {
-    auto& prefs = engine().prefs();
-    int position = prefs.getInt("Controled");
-    for (const ControlStep& step : kControlCycle) {
-        if (step.before != position) continue;
-        // The stored position and the scheme change together or not at all.
-        engine::VehicleSettings& settings = *rcc;
-        prefs.setInt("Controled", step.after);
-        settings.controlScheme = step.scheme;
-        return;
-    }
+    advanceControlType(engine().prefs(), *rcc);
 }
 
 void gameplay::headlights() {
@@ -484,12 +458,7 @@ void gameplay::rightind() {
 }
 
 void gameplay::rewardedadforcamerachange() {
-    auto* manager = AdmobAdManager::instance.get();
-    if (!manager) return;
-    engine::Ref<gameplay> self(this);
-    manager->ShowRewardedVideoAd([self] {
-        if (auto* g = self.get()) g->engine().guarded(*g, "camera change reward", [g] { g->switchcamera(); });
-    });
+    requestRewardedVideo(*this, &gameplay::switchcamera);
 }
 
 void gameplay::switchcamera() {

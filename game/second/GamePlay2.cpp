@@ -9,6 +9,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/callIntersitialInSeconds.h"
 #include "game/ads/remoteConfig.h"
+#include "game/core/control_cycle.h"
 #include "game/core/links.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/mainmanu.h"
@@ -24,17 +25,6 @@ AdsManager* ads() {
 }
 
 // The control-type cycle: the stored position and the touch scheme each step selects.
-struct ControlStep {
-    int before;
-    int after;
-    engine::ControlScheme scheme;
-};
-constexpr ControlStep kControlCycle[] = {
-    {0, 1, engine::ControlScheme::Wheel},
-    {1, 2, engine::ControlScheme::Buttons},
-    {2, 0, engine::ControlScheme::Tilt},
-};
-
 // How each bus number looks: a skin of model one, or model two (no skin).
 constexpr engine::Ref<engine::Texture> GamePlay2::*kSkinOfBus[] = {
     &GamePlay2::texture1, &GamePlay2::texture2, nullptr, &GamePlay2::texture3, &GamePlay2::texture4};
@@ -226,38 +216,18 @@ void GamePlay2::Resume() {
 
 // ---- rewarded changes ----
 
-void GamePlay2::rewarded(void (GamePlay2::*reward)()) {
-    auto* manager = AdmobAdManager::instance.get();
-    if (!manager) {
-        engine().log().info("gameplay 8: no ad manager, so no rewarded video and no reward");
-        return;
-    }
-    // The reward may arrive after the scene has gone; then it has nothing left to change.
-    engine::Ref<GamePlay2> self(this);
-    manager->ShowRewardedVideoAd([self, reward] {
-        if (GamePlay2* controller = self.get()) (controller->*reward)();
-    });
-}
-
 void GamePlay2::rewardedadforcontrolchange() {
-    rewarded(&GamePlay2::controlchange);
+    requestRewardedVideo(*this, &GamePlay2::controlchange);
 }
 void GamePlay2::rewardedadforcamerachange() {
-    rewarded(&GamePlay2::cahngecamera);
+    requestRewardedVideo(*this, &GamePlay2::cahngecamera);
 }
 void GamePlay2::rewardedadforcamerachange1() {
-    rewarded(&GamePlay2::cahngecamera1);
+    requestRewardedVideo(*this, &GamePlay2::cahngecamera1);
 }
 
-// A stored position outside the cycle changes neither the key nor the control type.
 void GamePlay2::controlchange() {
-    int stored = engine().prefs().getInt("Controled");
-    for (const ControlStep& step : kControlCycle) {
-        if (step.before != stored) continue;
-        engine().prefs().setInt("Controled", step.after);
-        rcc->controlScheme = step.scheme;
-        return;
-    }
+    advanceControlType(engine().prefs(), *rcc);
 }
 
 // The five inside cameras together replace the outside one, and back.

@@ -83,8 +83,6 @@ private:
     void setSound(int on);
     void freezeBus(bool frozen);
     engine::SceneObject& panel(int index);
-    // Asks for a rewarded video; the reward runs only if this controller still exists by then.
-    void rewarded(void (GamePlay2::*reward)());
 };
 
 }  // namespace game

@@ -23,7 +23,7 @@ import route_levels as levels  # noqa: E402
 import route_prefabs as prefabs  # noqa: E402
 from components import (animator, audio, box_collider, button, camera, canvas, cylinder_collider, image,  # noqa: E402
                         light, mesh, rect, rigidbody, text)
-from scene_tree import Comp, Node, Writer, bind, dumps, look_rotation, normalized, right_of, yaw_of  # noqa: E402
+from scene_tree import Node, Writer, bind, dumps, look_rotation, normalized, right_of, yaw_of  # noqa: E402
 
 REPO = Path(__file__).resolve().parents[2]
 
@@ -940,7 +940,9 @@ def panels_canvas(scene, G, T):
     again = ("Restart", "RETRY", "route_ui_button_blue", bind(G, "gameplay", "restart"))
 
     def coins_line():
-        return ui("Coins", (0.5, 0.5), (0, 10), (400, 60), [image("route_ui_coin"), text("0", 32)])
+        # The coin balance, which the panel's reward raises by 500 when the panel shows.
+        return ui("Coins", (0.5, 0.5), (20, 10), (260, 60), [text("0", 34)], children=[
+            ui("Icon", (0, 0.5), (-20, 0), (52, 52), [image("route_ui_coin")])])
 
     pause = panels.add(panel("PausePanel", "PAUSED", [
         ("Resume", "PLAY", "route_ui_button_green", bind(G, "gameplay", "resume")), again, home],

@@ -6,7 +6,7 @@ A prefab's trigger is a child of its own, so that hiding the trigger (what the b
 triggers) leaves the rest of the piece standing.
 """
 
-from components import (animator, audio, box_collider, cylinder_collider, mesh, rigidbody)
+from components import animator, box_collider, cylinder_collider, mesh, rigidbody
 from scene_tree import Node
 
 ROAD_WIDTH = 12.0

@@ -1,7 +1,7 @@
 """A small tree of scene objects that writes the engine's scene and prefab files.
 
 Objects are built as `Node`s; component fields may hold other nodes (object references), `Sub` paths into
-prefab instances, `Comp` references to a component of a given type, and `bind(...)` click bindings. They
+prefab instances, {"object": node, "component": "Type"} component references and `bind(...)` click bindings. They
 are turned into the paths the scene loader expects when the file is written: paths from the scene root in
 a scene, paths relative to the prefab's root ("." is the root itself) in a prefab.
 """
@@ -53,9 +53,6 @@ class Node:
     def sub(self, rel):
         return Sub(self, rel)
 
-    def comp(self, type_name):
-        return Comp(self, type_name)
-
     def walk(self):
         yield self
         for c in self.children:
@@ -68,14 +65,6 @@ class Sub:
     def __init__(self, node, rel):
         self.node = node
         self.rel = rel
-
-
-class Comp:
-    """A reference to a component of a named type on an object (for fields typed as a base class)."""
-
-    def __init__(self, target, type_name):
-        self.target = target
-        self.type_name = type_name
 
 
 def bind(target, script, action, arg=None):
@@ -122,8 +111,6 @@ class Writer:
     def value(self, v):
         if isinstance(v, (Node, Sub)):
             return self.path_of(v)
-        if isinstance(v, Comp):
-            return {"object": self.path_of(v.target), "component": v.type_name}
         if isinstance(v, dict):
             return {k: self.value(x) for k, x in v.items()}
         if isinstance(v, (list, tuple)):

@@ -294,6 +294,10 @@ TEST_F(RemoteServiceTest, everyHttpFailureIsAFailedFetchWithItsReason) {
         {"timeout", server.silentUrl(), "", "timed out after 0.3 s"},
         {"unreachable server", test::LoopbackServer::unreachableUrl(), "", "cannot reach the server"},
         {"not a web address", "ftp://127.0.0.1/config", "", "not an http or https address"},
+        {"no server named", "http:///config", "", "names no server"},
+        {"port out of range", "http://127.0.0.1:99999999999/config", "", "port \"99999999999\""},
+        {"port not a number", "http://127.0.0.1:8o8o/config", "", "port \"8o8o\""},
+        {"port beyond 65535", "http://127.0.0.1:70000/config", "", "port \"70000\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -374,6 +374,29 @@ TEST_F(AdManagerTest, aRewardedVideoFailingToOpenShowsTheNoAdvertPanelAndAsksFor
     EXPECT_EQ(requests("rewarded"), 2u);
 }
 
+// No flag marks a rewarded video request as under way, so a second request meanwhile goes out too and
+// the advert that answers last is the one held.
+TEST_F(AdManagerTest, aSecondRewardedRequestWhileOneIsUnderWayGoesOutAndTheLastAnswerIsHeld) {
+    startUpAndSettle();
+    network().settings().autoClose = 0;
+    ads().ShowRewardedVideoAd([] {});
+    network().closeShowing();
+    frames(1);  // the closed event asks for a replacement
+    ASSERT_EQ(requests("rewarded"), 2u);
+    ASSERT_FALSE(ads().isRewardedAdLoaded);
+    network().settings().latency = 0.1;
+    ads().LoadRewardedAd();
+    EXPECT_EQ(requests("rewarded"), 3u) << "a second request while the first is under way";
+    seconds(0.2);
+    ASSERT_TRUE(ads()._rewardedAd);
+    std::string first = ads()._rewardedAd->responseInfo();
+    seconds(0.5);
+    ASSERT_TRUE(ads()._rewardedAd);
+    EXPECT_NE(ads()._rewardedAd->responseInfo(), first) << "the later answer replaces the earlier one";
+    EXPECT_TRUE(ads().isRewardedAdLoaded);
+    EXPECT_EQ(logCount("Rewarded ad loaded with response : "), 3u);
+}
+
 TEST_F(AdManagerTest, theRewardedInterstitialShowsTheRewardPanelWhenItClosesEvenWithoutReward) {
     startUpAndSettle();
     network().settings().grantReward = false;

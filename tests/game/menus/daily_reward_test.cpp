@@ -315,6 +315,34 @@ TEST_F(DailyRewardTest, SettingTheClockBackBlocksClaimsUntilTheClaimDateHasPasse
     EXPECT_TRUE(claimShown());
 }
 
+TEST_F(DailyRewardTest, OnDaylightSavingDaysTheCountdownEndsAtTheLocalDateChange) {
+    // Berlin: on 2024-03-31 the clocks jump from 02:00 to 03:00, on 2024-10-27 from 03:00 back to 02:00.
+    // The countdown is what the wall clock still has to show, so it starts at 23 hours on both days
+    // although 22 and 24 hours pass until the next claim opens at local midnight.
+    struct Row {
+        const char* claim;
+        double hoursToMidnight;
+    };
+    const Row rows[] = {{"2024-03-31T01:00:00", 22}, {"2024-10-27T01:00:00", 24}};
+    for (const auto& day : rows) {
+        SCOPED_TRACE(day.claim);
+        eng().prefs().clearAll();
+        eng().prefs().setInt("c", 1);
+        openRewards(day.claim);
+        setNow(day.claim);
+        daily().ClaimReward();
+        EXPECT_EQ(countdown(1), "23:00:00");
+        eng().clock().advance(day.hoursToMidnight * 3600 - 1.5);
+        frames(1);
+        EXPECT_EQ(row(), "cw.....");
+        EXPECT_EQ(countdown(1), "00:00:01");
+        eng().clock().advance(1.5);
+        frames(1);
+        EXPECT_EQ(row(), "cC.....");
+        EXPECT_TRUE(claimShown());
+    }
+}
+
 TEST_F(DailyRewardTest, AStoredDateThatIsNotANumberIsReportedAndCountsAsNeverClaimed) {
     eng().prefs().setString("LastClaimedDate", "last tuesday");
     eng().prefs().setInt("RewardClaimed", 2);
