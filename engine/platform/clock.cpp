@@ -43,18 +43,21 @@ LocalDateTime LocalClock::toLocal(TimePoint t) {
     // Floor, not truncation: before 1970 the nanoseconds of an instant still count forward from its second.
     auto sinceEpoch = std::chrono::duration_cast<Nanos>(t.time_since_epoch());
     auto whole = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
-    std::time_t secs = static_cast<std::time_t>(whole.count());
-    std::tm tm{};
-    localtime_r(&secs, &tm);
+    return toLocal(whole.count(), (sinceEpoch - whole).count());
+}
 
+LocalDateTime LocalClock::toLocal(std::int64_t unixSeconds, std::int64_t nanosecond) {
+    auto secs = static_cast<std::time_t>(unixSeconds);
+    std::tm tm{};
     LocalDateTime out;
+    if (!localtime_r(&secs, &tm)) return out;
     out.year = tm.tm_year + 1900;
     out.month = tm.tm_mon + 1;
     out.day = tm.tm_mday;
     out.hour = tm.tm_hour;
     out.minute = tm.tm_min;
     out.second = tm.tm_sec;
-    out.nanosecond = (sinceEpoch - whole).count();
+    out.nanosecond = nanosecond;
     return out;
 }
 

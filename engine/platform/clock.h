@@ -37,6 +37,10 @@ public:
 
     // Conversions in the machine's current time zone (the TZ variable, as the C library sees it).
     static LocalDateTime toLocal(TimePoint t);
+    // The same for a count of seconds since 1970-01-01 UTC, covering every year the C library does (wider
+    // than a time point), with `nanosecond` carried over. A time the library cannot convert reads
+    // 0001-01-01 00:00:00.
+    static LocalDateTime toLocal(std::int64_t unixSeconds, std::int64_t nanosecond);
     static TimePoint fromLocal(const LocalDateTime& local);
     // Parses "YYYY-MM-DDTHH:MM:SS"; returns false on anything else.
     static bool parse(const std::string& text, LocalDateTime& out);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <chrono>
+#include <cstdio>
 
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -16,7 +18,8 @@
 #include "engine/window/textures.h"
 
 namespace engine::window {
-
+double gT[8]; int gN;
+static double nowMs() { glFinish(); return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 namespace {
 
 constexpr int kMaxSuns = 2;
@@ -45,7 +48,6 @@ uniform vec3 uSunDirection[2];
 uniform vec3 uSunColor[2];
 uniform vec3 uEye;
 uniform vec2 uFog;  // start, end
-invariant gl_Position;
 #if TEXTURED
 out vec2 vUv;
 #endif
@@ -53,8 +55,14 @@ out vec2 vUv;
 out vec3 vWorld;
 out vec3 vNormal;
 #endif
+#if SMOOTH
 out vec3 vLight;
+#else
+flat out vec3 vLight;  // the faces of boxes and planes are flat: one light per face
+#endif
+#if FOG
 out float vFog;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
@@ -69,8 +77,10 @@ void main() {
     vec3 light = uAmbient;
     for (int i = 0; i < uSunCount; ++i) light += uSunColor[i] * max(dot(normal, -uSunDirection[i]), 0.0);
     vLight = light;
+#if FOG
     float f = clamp((length(world.xyz - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
     vFog = f * f;
+#endif
 }
 )";
 
@@ -87,11 +97,17 @@ uniform vec4 uLampPosition[LAMPS];   // xyz, range
 uniform vec4 uLampDirection[LAMPS];  // xyz, cosine of the cone's half angle (-2 for a point light)
 uniform vec3 uLampColor[LAMPS];
 #endif
+#if SMOOTH
 in vec3 vLight;
+#else
+flat in vec3 vLight;
+#endif
+#if FOG
 in float vFog;
+uniform vec3 uFogColor;
+#endif
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
 #if TEXTURED
@@ -113,21 +129,12 @@ void main() {
         light += uLampColor[i] * fade * (0.25 + 0.75 * max(dot(n, l), 0.0));
     }
 #endif
+#if FOG
     fragColor = vec4(mix(base.rgb * light + uEmission, uFogColor, vFog), base.a);
+#else
+    fragColor = vec4(base.rgb * light + uEmission, base.a);
+#endif
 }
-)";
-
-// The depth pass: every opaque mesh's depth first, so that the colour pass shades each pixel once.
-const char* kDepthVertex = R"(
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
-invariant gl_Position;
-void main() { gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0)); }
-)";
-
-const char* kDepthFragment = R"(
-void main() {}
 )";
 
 // The sky fills what no mesh covered: it is drawn after the opaque meshes at the far plane.
@@ -239,7 +246,6 @@ std::unique_ptr<ShaderProgram> program(const char* vertex, const char* fragment,
 
 SceneRenderer::SceneRenderer(Engine& engine, TextureCache& textures)
     : engine_(engine), textures_(textures) {
-    depthShader_ = program(kDepthVertex, kDepthFragment);
     skyShader_ = program(kSkyVertex, kSkyFragment);
     const MeshRenderer::Shape shapes[4] = {MeshRenderer::Shape::Box, MeshRenderer::Shape::Cylinder,
                                            MeshRenderer::Shape::Plane, MeshRenderer::Shape::Sphere};
@@ -326,9 +332,11 @@ void SceneRenderer::draw(int width, int height) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (!plan.main && plan.overlays.empty()) return;
+    double g0 = nowMs();
     gather();
     Lights lights;
     gatherLights(lights);
+    gT[5] += nowMs() - g0;
     if (plan.main) drawCamera(*plan.main, width, height, lights);
     for (Camera* c : plan.overlays) drawCamera(*c, width, height, lights);
     glDisable(GL_SCISSOR_TEST);
@@ -361,10 +369,12 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
     }
     look.ambient = ambientTint * std::max(render.ambient, 0.0f) * kAmbientScale;
     look.farClip = std::max(camera.farClip, camera.nearClip + 0.01f);
+    double t0 = nowMs();
     glClearColor(camera.background.r, camera.background.g, camera.background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    double t1 = nowMs(); gT[0] += t1 - t0;
 
-    // Opaque things front to back, depth first and then colour (each pixel is shaded once), the sky
+    // Opaque things front to back (a software rasteriser skips the hidden pixels of later ones), the sky
     // where nothing was drawn, then transparent things back to front over them.
     auto planes = frustumPlanes(viewProjection);
     std::vector<std::pair<float, const Item*>> opaque, transparent;
@@ -383,21 +393,19 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
     glDisable(GL_BLEND);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    depthShader_->use();
-    glUniformMatrix4fv(depthShader_->uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    static bool pre = !getenv("NOPRE");
-    if (pre) for (auto& [d, item] : opaque) drawDepth(*item);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(pre ? GL_FALSE : GL_TRUE);
     look_ = look;
     ++cameraSerial_;
     current_ = nullptr;
-    for (auto& [d, item] : opaque) drawItem(*item, lights);
+    double t2 = nowMs(); gT[1] += t2 - t1;
+    static bool each = getenv("EACH");
+    std::vector<std::pair<double, const Item*>> costs;
+    for (auto& [d, item] : opaque) { double a = each ? nowMs() : 0; drawItem(*item, lights); if (each) costs.emplace_back(nowMs() - a, item); }
+    if (each && gN % 50 == 1) { std::sort(costs.begin(), costs.end(), [](auto& x, auto& y){ return x.first > y.first; }); double tot=0; for (auto& c : costs) tot += c.first; fprintf(stderr, "total %.2f over %zu\n", tot, costs.size()); for (int i = 0; i < 12 && i < (int)costs.size(); ++i) fprintf(stderr, "  %.2f ms %s shape %d tex %s\n", costs[i].first, costs[i].second->renderer->object().path().c_str(), (int)costs[i].second->renderer->shape, costs[i].second->renderer->material && costs[i].second->renderer->material->texture ? costs[i].second->renderer->material->texture->pattern.c_str() : "-"); }
+    double t3 = nowMs(); gT[2] += t3 - t2;
     glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
     if (sky) drawSky(look);
+    double t4 = nowMs(); gT[3] += t4 - t3;
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -408,6 +416,7 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    gT[4] += nowMs() - t4; 
 }
 
 void SceneRenderer::setCameraUniforms(ShaderProgram& shader, const CameraLook& look, const Lights& lights) {
@@ -423,12 +432,13 @@ void SceneRenderer::setCameraUniforms(ShaderProgram& shader, const CameraLook& l
     glActiveTexture(GL_TEXTURE0);
 }
 
-SceneRenderer::MeshProgram& SceneRenderer::meshProgram(bool textured, int lamps) {
-    int key = (textured ? 1 : 0) + 2 * lamps;
+SceneRenderer::MeshProgram& SceneRenderer::meshProgram(const Variant& v) {
+    int key = (v.textured ? 1 : 0) | (v.fog ? 2 : 0) | (v.smooth ? 4 : 0) | (v.lamps << 3);
     auto it = meshPrograms_.find(key);
     if (it == meshPrograms_.end()) {
-        std::string defines = "#define TEXTURED " + std::to_string(textured ? 1 : 0) + "\n#define LAMPS " +
-                              std::to_string(lamps) + "\n";
+        std::string defines = "#define TEXTURED " + std::to_string(v.textured ? 1 : 0) + "\n#define FOG " +
+                              std::to_string(v.fog ? 1 : 0) + "\n#define SMOOTH " + std::to_string(v.smooth ? 1 : 0) +
+                              "\n#define LAMPS " + std::to_string(v.lamps) + "\n";
         it = meshPrograms_.emplace(key, MeshProgram{program(kMeshVertex, kMeshFragment, defines.c_str()), 0}).first;
     }
     return it->second;
@@ -474,14 +484,6 @@ void SceneRenderer::setFaceCulling(const Item& item) {
     }
 }
 
-void SceneRenderer::drawDepth(const Item& item) {
-    glUniformMatrix4fv(depthShader_->uniform("uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
-    setFaceCulling(item);
-    const Mesh& mesh = meshes_[static_cast<int>(item.renderer->shape)];
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
-}
-
 void SceneRenderer::drawItem(const Item& item, const Lights& lights) {
     ++stats_.drawn;
     const MeshRenderer& r = *item.renderer;
@@ -492,7 +494,13 @@ void SceneRenderer::drawItem(const Item& item, const Lights& lights) {
     std::array<const Lamp*, kMaxLampsPerMesh> lamps{};
     int lampCount = nearLamps(item, lights, lamps);
 
-    MeshProgram& variant = meshProgram(!texture.flat, lampCount);
+    Variant v;
+    v.textured = !texture.flat;
+    v.lamps = lampCount;
+    // Round shapes are shaded smoothly; meshes wholly nearer than the fog's start need no fog.
+    v.smooth = r.shape == MeshRenderer::Shape::Cylinder || r.shape == MeshRenderer::Shape::Sphere;
+    v.fog = glm::distance(look_.eye, item.centre) + item.radius > look_.farClip * kFogStart;
+    MeshProgram& variant = meshProgram(v);
     ShaderProgram& shader = *variant.shader;
     if (&shader != current_) {
         shader.use();

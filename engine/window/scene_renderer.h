@@ -100,16 +100,21 @@ private:
         std::unique_ptr<ShaderProgram> shader;
         unsigned cameraSerial = 0;  // the camera whose uniforms it holds
     };
-    MeshProgram& meshProgram(bool textured, int lamps);
+    // The shader variant a mesh needs (see the shaders in scene_renderer.cpp).
+    struct Variant {
+        bool textured = false;
+        bool fog = false;
+        bool smooth = false;
+        int lamps = 0;
+    };
+    MeshProgram& meshProgram(const Variant& variant);
     int nearLamps(const Item& item, const Lights& lights, std::array<const Lamp*, kMaxLampsPerMesh>& out) const;
     void setFaceCulling(const Item& item);
-    void drawDepth(const Item& item);
     void drawItem(const Item& item, const Lights& lights);
 
     Engine& engine_;
     TextureCache& textures_;
     std::map<int, MeshProgram> meshPrograms_;  // by variant, compiled on first use
-    std::unique_ptr<ShaderProgram> depthShader_;
     std::unique_ptr<ShaderProgram> skyShader_;
     ShaderProgram* current_ = nullptr;
     Mesh meshes_[4];

@@ -75,19 +75,7 @@ std::int64_t ticksOf(engine::LocalClock::TimePoint utc) {
 engine::LocalDateTime toLocal(std::int64_t utcTicks) {
     std::int64_t sinceUnix = utcTicks - kUnixEpochTicks;
     std::int64_t seconds = floorDiv(sinceUnix, kTicksPerSecond);
-    std::int64_t fraction = sinceUnix - seconds * kTicksPerSecond;
-    auto secs = static_cast<std::time_t>(seconds);
-    std::tm tm{};
-    engine::LocalDateTime out;
-    if (!localtime_r(&secs, &tm)) return out;
-    out.year = tm.tm_year + 1900;
-    out.month = tm.tm_mon + 1;
-    out.day = tm.tm_mday;
-    out.hour = tm.tm_hour;
-    out.minute = tm.tm_min;
-    out.second = tm.tm_sec;
-    out.nanosecond = fraction * 100;
-    return out;
+    return engine::LocalClock::toLocal(seconds, (sinceUnix - seconds * kTicksPerSecond) * 100);
 }
 
 std::int64_t wallTicks(const engine::LocalDateTime& t) {
