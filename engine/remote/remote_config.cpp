@@ -123,10 +123,14 @@ ParseResult parseDocument(const std::string& text, const std::map<std::string, C
             v = ConfigValue(value.get<double>());
         else if (value.is_string())
             v = ConfigValue(value.get<std::string>());
-        else {
+        else if (expected.count(key)) {
             out.error =
                 "key \"" + key + "\": expected a boolean, a number or a text, found " + jsonKind(value);
             return out;
+        } else {
+            // A structured value under a key this game never reads (one a later version may use) is
+            // passed over, so an older game is not kept from its own settings by it.
+            continue;
         }
         if (auto it = expected.find(key);
             it != expected.end() && it->second != ConfigValue::Type::None && it->second != v.type()) {

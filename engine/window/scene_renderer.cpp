@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <chrono>
-#include <cstdio>
 
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -18,8 +16,7 @@
 #include "engine/window/textures.h"
 
 namespace engine::window {
-double gT[8]; int gN;
-static double nowMs() { glFinish(); return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
 namespace {
 
 constexpr int kMaxSuns = 2;
@@ -332,11 +329,9 @@ void SceneRenderer::draw(int width, int height) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (!plan.main && plan.overlays.empty()) return;
-    double g0 = nowMs();
     gather();
     Lights lights;
     gatherLights(lights);
-    gT[5] += nowMs() - g0;
     if (plan.main) drawCamera(*plan.main, width, height, lights);
     for (Camera* c : plan.overlays) drawCamera(*c, width, height, lights);
     glDisable(GL_SCISSOR_TEST);
@@ -369,10 +364,8 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
     }
     look.ambient = ambientTint * std::max(render.ambient, 0.0f) * kAmbientScale;
     look.farClip = std::max(camera.farClip, camera.nearClip + 0.01f);
-    double t0 = nowMs();
     glClearColor(camera.background.r, camera.background.g, camera.background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    double t1 = nowMs(); gT[0] += t1 - t0;
 
     // Opaque things front to back (a software rasteriser skips the hidden pixels of later ones), the sky
     // where nothing was drawn, then transparent things back to front over them.
@@ -383,8 +376,7 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
             ++stats_.culled;
             continue;
         }
-        float d = glm::distance(eye, item.centre);
-        (item.transparent ? transparent : opaque).emplace_back(d, &item);
+        (item.transparent ? transparent : opaque).emplace_back(nearestDistance(item, eye), &item);
     }
     std::sort(opaque.begin(), opaque.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::sort(transparent.begin(), transparent.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -396,16 +388,10 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
     look_ = look;
     ++cameraSerial_;
     current_ = nullptr;
-    double t2 = nowMs(); gT[1] += t2 - t1;
-    static bool each = getenv("EACH");
-    std::vector<std::pair<double, const Item*>> costs;
-    for (auto& [d, item] : opaque) { double a = each ? nowMs() : 0; drawItem(*item, lights); if (each) costs.emplace_back(nowMs() - a, item); }
-    if (each && gN % 50 == 1) { std::sort(costs.begin(), costs.end(), [](auto& x, auto& y){ return x.first > y.first; }); double tot=0; for (auto& c : costs) tot += c.first; fprintf(stderr, "total %.2f over %zu\n", tot, costs.size()); for (int i = 0; i < 12 && i < (int)costs.size(); ++i) fprintf(stderr, "  %.2f ms %s shape %d tex %s\n", costs[i].first, costs[i].second->renderer->object().path().c_str(), (int)costs[i].second->renderer->shape, costs[i].second->renderer->material && costs[i].second->renderer->material->texture ? costs[i].second->renderer->material->texture->pattern.c_str() : "-"); }
-    double t3 = nowMs(); gT[2] += t3 - t2;
+    for (auto& [d, item] : opaque) drawItem(*item, lights);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
     if (sky) drawSky(look);
-    double t4 = nowMs(); gT[3] += t4 - t3;
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -416,7 +402,15 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    gT[4] += nowMs() - t4; 
+}
+
+// How far the nearest point of a mesh's box is from the eye. Drawing in this order puts a road before the
+// ground plane under it and a wall before what stands behind it, so hidden pixels are not shaded.
+float SceneRenderer::nearestDistance(const Item& item, const glm::vec3& eye) {
+    glm::vec3 local = glm::vec3(glm::inverse(item.model) * glm::vec4(eye, 1.0f));
+    glm::vec3 nearest = glm::clamp(local, glm::vec3(-0.5f), glm::vec3(0.5f));
+    if (item.renderer->shape == MeshRenderer::Shape::Plane) nearest.y = 0;
+    return glm::distance(glm::vec3(item.model * glm::vec4(nearest, 1.0f)), eye);
 }
 
 void SceneRenderer::setCameraUniforms(ShaderProgram& shader, const CameraLook& look, const Lights& lights) {

@@ -94,6 +94,7 @@ private:
     void gather();
     void gatherLights(Lights& lights) const;
     void drawCamera(const Camera& camera, int width, int height, const Lights& lights);
+    static float nearestDistance(const Item& item, const glm::vec3& eye);
     void setCameraUniforms(ShaderProgram& shader, const CameraLook& look, const Lights& lights);
     void drawSky(const CameraLook& look);
     struct MeshProgram {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <chrono>
-#include <cstdio>
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -21,8 +19,7 @@
 #include "engine/window/ui_painter.h"
 
 namespace engine::window {
-extern double gT[8]; extern int gN;
-static double nowMs2() { glFinish(); return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
 namespace {
 
 std::optional<DriveKey> driveKeyFor(SDL_Keycode k) {
@@ -379,7 +376,6 @@ void Session::draw() {
     if (!drawing_) return;
     glm::ivec2 size = drawableSize();
     renderer_->draw(size.x, size.y);
-    double u0 = nowMs2();
 
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(size.x), static_cast<float>(size.y));
@@ -391,10 +387,8 @@ void Session::draw() {
     painter_->begin(ImGui::GetForegroundDrawList(), canvas_);
     ads_->draw(*painter_, canvas_.size);
     ImGui::Render();
-    double u1 = nowMs2(); gT[6] += u1 - u0;
     glViewport(0, 0, size.x, size.y);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    gT[7] += nowMs2() - u1; if (++gN % 50 == 0) { fprintf(stderr, "clear %.2f dep %.2f opaque %.2f sky %.2f trans %.2f gather %.2f uiCPU %.2f uiGPU %.2f\n", gT[0]/gN, gT[1]/gN, gT[2]/gN, gT[3]/gN, gT[4]/gN, gT[5]/gN, gT[6]/gN, gT[7]/gN); }
     if (!drewOnce_) {
         drewOnce_ = true;
         pinLoadedLibraries();

@@ -39,17 +39,19 @@ void InternetConnectionChecker::PauseGame() {
     // Only the first offline attempt after a resume remembers the game's speed.
     if (isResumed) timeScale = engine().time().timeScale();
     engine().time().setTimeScale(0);
-    internetPanel->setActive(true);
+    // The panel and the countdown are optional: without them the game still stops and, more to the
+    // point, still comes back when the network returns.
+    if (auto* panel = internetPanel.get()) panel->setActive(true);
     // Only marked: a countdown chain already running goes on.
-    intersitialAdCaller->setEnabled(false);
+    if (auto* countdown = intersitialAdCaller.get()) countdown->setEnabled(false);
     isResumed = false;
 }
 
 void InternetConnectionChecker::ResumeGame() {
     engine().time().setTimeScale(timeScale);
-    internetPanel->setActive(false);
+    if (auto* panel = internetPanel.get()) panel->setActive(false);
     remote->checkOnReconnection();
-    intersitialAdCaller->setEnabled(true);
+    if (auto* countdown = intersitialAdCaller.get()) countdown->setEnabled(true);
     isResumed = true;
 }
 

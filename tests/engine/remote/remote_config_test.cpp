@@ -37,8 +37,10 @@ TEST(RemoteDocument, acceptsAnObjectOfScalarsAndNamesWhatIsWrongOtherwise) {
         {R"([1, 2])", "must be an object"},
         {R"({"flag": "yes"})", "key \"flag\": expected a boolean, found a text"},
         {R"({"seconds": false})", "key \"seconds\": expected a number, found a boolean"},
-        {R"({"other": [1]})", "key \"other\": expected a boolean, a number or a text, found a list"},
-        {R"({"other": null})", "found null"},
+        {R"({"flag": [1]})", "key \"flag\": expected a boolean, a number or a text, found a list"},
+        {R"({"seconds": null})", "found null"},
+        // Structured values under keys the game does not read are passed over.
+        {R"({"flag": true, "later": [1], "nested": {"a": 1}, "none": null})", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -54,6 +56,8 @@ TEST(RemoteDocument, acceptsAnObjectOfScalarsAndNamesWhatIsWrongOtherwise) {
     EXPECT_TRUE(good.values["flag"].booleanValue());
     EXPECT_DOUBLE_EQ(good.values["seconds"].doubleValue(), 90.5);
     EXPECT_EQ(good.values["other"].stringValue(), "text");
+    auto skipped = parseDocument(R"({"flag": true, "later": [1]})", expected);
+    EXPECT_EQ(skipped.values.count("later"), 0u);
 }
 
 TEST(RemoteDocument, anUnknownKeyReadsFalseZeroAndEmpty) {

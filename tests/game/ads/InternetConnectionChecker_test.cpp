@@ -55,6 +55,20 @@ TEST_F(WatchdogTest, fourOfflineAttemptsLeaveTheGameFrozenUntilTheNextFocusGain)
     EXPECT_FLOAT_EQ(eng().time().timeScale(), 1.0f);
 }
 
+TEST_F(WatchdogTest, withoutItsPanelTheWatchdogStillFreezesAndStillComesBack) {
+    startUpAndSettle();
+    watchdog().internetPanel.reset();
+    eng().log().clear();
+    eng().device().setReachabilityOverride(false);
+    eng().notifyFocus(true);
+    seconds(1.2);
+    EXPECT_FLOAT_EQ(eng().time().timeScale(), 0.0f);
+    eng().device().setReachabilityOverride(true);
+    seconds(1.2);
+    EXPECT_EQ(logCount("Game Resumed: Internet connection restored"), 1u);
+    EXPECT_FLOAT_EQ(eng().time().timeScale(), 1.0f);
+}
+
 TEST_F(WatchdogTest, aFocusLossOnlyLogsFalse) {
     startUpAndSettle();
     eng().log().clear();
