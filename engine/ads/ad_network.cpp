@@ -84,7 +84,7 @@ void BannerView::destroy() {
 
 // ---- the network ----
 
-AdNetwork::AdNetwork(Engine& engine) : engine_(engine), alive_(std::make_shared<bool>(true)) {}
+AdNetwork::AdNetwork(Engine& engine) : engine_(engine), clock_(engine) {}
 
 AdNetwork::~AdNetwork() = default;
 
@@ -94,38 +94,20 @@ bool AdNetwork::online() const {
 }
 
 void AdNetwork::after(double seconds, std::function<void()> fire) {
-    timers_.push_back({now_ + std::max(0.0, seconds), nextSeq_++, std::move(fire)});
+    clock_.after(seconds, std::move(fire));
 }
 
 // Everything the network tells the game arrives at step 1 of a frame, and never after a new run began.
 void AdNetwork::post(std::function<void()> fn) {
-    engine_.post([alive = std::weak_ptr<bool>(alive_), generation = generation_, this, fn = std::move(fn)] {
-        if (alive.expired() || generation != generation_) return;
-        fn();
-    });
+    clock_.post(std::move(fn));
 }
 
 void AdNetwork::advance(double realDelta) {
-    now_ += realDelta;
-    // Timers fire in the order they fall due; those they add wait for a later frame.
-    std::vector<Timer> due;
-    for (auto it = timers_.begin(); it != timers_.end();) {
-        if (it->due <= now_ + 1e-9) {
-            due.push_back(std::move(*it));
-            it = timers_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    std::sort(due.begin(), due.end(),
-              [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
-    for (auto& t : due)
-        t.fire();
+    clock_.advance(realDelta);
 }
 
 void AdNetwork::reset() {
-    ++generation_;
-    timers_.clear();
+    clock_.reset();
     showingAd_.reset();
     showingInfo_.reset();
     for (auto& b : banners_)

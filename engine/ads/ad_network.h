@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/service_clock.h"
+
 namespace engine {
 
 class Engine;
@@ -228,11 +230,6 @@ public:
 private:
     friend class FullScreenAd;
     friend class BannerView;
-    struct Timer {
-        double due;
-        std::uint64_t seq;
-        std::function<void()> fire;
-    };
     void after(double seconds, std::function<void()> fire);
     void post(std::function<void()> fn);
     void showFullScreen(FullScreenAd& ad, std::function<void(const Reward&)> onReward);
@@ -243,11 +240,8 @@ private:
 
     Engine& engine_;
     AdNetworkSettings settings_;
-    double now_ = 0;
-    std::uint64_t nextSeq_ = 0;
+    ServiceClock clock_;  // its reset makes the timers and answers of an earlier run do nothing
     std::uint64_t nextId_ = 0;
-    std::uint64_t generation_ = 0;  // bumps at reset: timers of an earlier run do nothing
-    std::vector<Timer> timers_;
     int initializeCount_ = 0;
     bool consentInfoUpdated_ = false;
     bool consentObtained_ = false;
@@ -255,7 +249,6 @@ private:
     std::optional<ShowingAd> showingInfo_;
     std::vector<std::shared_ptr<BannerView>> banners_;
     std::vector<RequestRecord> requests_;
-    std::shared_ptr<bool> alive_;
 };
 
 }  // namespace ads

@@ -145,9 +145,8 @@ ParseResult parseDocument(const std::string& text, const std::map<std::string, C
 
 // ---- the service ----
 
-RemoteConfigService::RemoteConfigService(Engine& engine)
-    : engine_(engine), alive_(std::make_shared<bool>(true)) {
-    engine.addErrorListener([this, alive = std::weak_ptr<bool>(alive_)](const std::string& line) {
+RemoteConfigService::RemoteConfigService(Engine& engine) : engine_(engine), clock_(engine) {
+    engine.addErrorListener([this, alive = clock_.alive()](const std::string& line) {
         if (!alive.expired() && crashReporting_) reportFatal(line);
     });
     limits_.frameWaitsForHttp = engine.config().headless;
@@ -160,36 +159,20 @@ RemoteConfigService::RemoteConfigService(Engine& engine)
 }
 
 RemoteConfigService::~RemoteConfigService() {
-    alive_.reset();
     reapWorkers(true);
 }
 
 void RemoteConfigService::post(std::function<void()> fn) {
-    engine_.post([alive = std::weak_ptr<bool>(alive_), generation = generation_, this, fn = std::move(fn)] {
-        if (alive.expired() || generation != generation_) return;
-        fn();
-    });
+    clock_.post(std::move(fn));
 }
 
 void RemoteConfigService::advance(double realDelta) {
-    now_ += realDelta;
-    std::vector<Timer> due;
-    for (auto it = timers_.begin(); it != timers_.end();) {
-        if (it->due <= now_ + 1e-9) {
-            due.push_back(std::move(*it));
-            it = timers_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto& t : due)
-        t.fire();
+    clock_.advance(realDelta);
     reapWorkers(limits_.frameWaitsForHttp);
 }
 
 void RemoteConfigService::reset() {
-    ++generation_;
-    timers_.clear();
+    clock_.reset();
     defaults_.clear();
     fetched_.clear();
     active_.clear();
@@ -245,15 +228,14 @@ void RemoteConfigService::fetch(double cacheExpirySeconds, std::function<void(co
     ++fetchCount_;
     ++inFlight_;
     info_.lastFetchStatus = FetchStatus::Pending;
-    std::uint64_t generation = generation_;
+    std::uint64_t generation = clock_.generation();
     auto later = [this, generation, done](ParseResult result) {
-        timers_.push_back(
-            {now_ + limits_.localLatency, [this, generation, done, result = std::move(result)] {
-                 post([this, generation, done, result] { finishFetch(generation, result, done); });
-             }});
+        clock_.after(limits_.localLatency, [this, generation, done, result = std::move(result)] {
+            post([this, generation, done, result] { finishFetch(generation, result, done); });
+        });
     };
     ParseResult failure;
-    if (cacheExpirySeconds > 0 && lastSuccessAt_ >= 0 && now_ - lastSuccessAt_ < cacheExpirySeconds) {
+    if (cacheExpirySeconds > 0 && lastSuccessAt_ >= 0 && clock_.now() - lastSuccessAt_ < cacheExpirySeconds) {
         // A recent success is reused: the values already fetched stand.
         ParseResult cached;
         cached.values = active_;
@@ -441,9 +423,9 @@ ParseResult RemoteConfigService::readLocal() const {
 
 void RemoteConfigService::fetchHttp(std::function<void(const FetchOperation&)> done) {
     auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::uint64_t generation = generation_;
+    std::uint64_t generation = clock_.generation();
     std::thread worker([this, url = source_.url, limits = limits_, expected = expected_, generation, done,
-                        finished, alive = std::weak_ptr<bool>(alive_)] {
+                        finished, alive = clock_.alive()] {
         ParseResult result;
         // Nothing thrown on this thread may end the game: whatever goes wrong is a failed fetch.
         try {
@@ -490,13 +472,13 @@ void RemoteConfigService::reportFatal(const std::string& what) {
 
 void RemoteConfigService::finishFetch(std::uint64_t generation, ParseResult result,
                                       std::function<void(const FetchOperation&)> done) {
-    if (generation != generation_) return;
+    if (generation != clock_.generation()) return;
     if (inFlight_ > 0) --inFlight_;
     FetchOperation op;
     if (result.ok()) {
         fetched_ = std::move(result.values);
         hasFetched_ = true;
-        lastSuccessAt_ = now_;
+        lastSuccessAt_ = clock_.now();
         LocalDateTime t = engine_.clock().nowLocal();
         char buf[32];
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,

@@ -24,6 +24,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/service_clock.h"
+
 namespace engine {
 
 class Engine;
@@ -165,22 +167,15 @@ private:
     bool hasFetched_ = false;
     std::map<std::string, ConfigValue::Type> expected_;
     FetchInfo info_;
-    double now_ = 0;
+    ServiceClock clock_;
     double lastSuccessAt_ = -1;
     int inFlight_ = 0;
     int fetchCount_ = 0;
-    std::uint64_t generation_ = 0;
-    struct Timer {
-        double due;
-        std::function<void()> fire;
-    };
-    std::vector<Timer> timers_;
     struct Worker {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> finished;
     };
     std::vector<Worker> workers_;
-    std::shared_ptr<bool> alive_;
 };
 
 }  // namespace remote

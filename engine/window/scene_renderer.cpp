@@ -28,10 +28,11 @@ constexpr float kLampScale = 1.6f;
 constexpr float kFogStart = 0.6f;  // of the far clip distance: the view fades into the horizon before it
 
 // The sun and the ambient light are worked out per vertex (exact for the flat faces of boxes and planes,
-// smooth enough on cylinders and spheres), and so is the fog; the lamps near an object are lit per pixel.
+// smooth enough on cylinders and spheres); the lamps near an object and the fog are worked out per pixel.
 // Software rasterisers spend most of a frame in the pixel shader, so each mesh is drawn with the variant
-// it needs: sampling only with a picture or pattern (TEXTURED), the lamp lighting only for the LAMPS lamps
-// that reach it (an unrolled loop; none for most meshes).
+// it needs: sampling only with a picture or pattern (TEXTURED), fog only when the mesh reaches into it
+// (FOG), the light of the LAMPS lamps that reach it (an unrolled loop; none for most meshes), and one
+// light per face for flat shapes (SMOOTH 0).
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -43,22 +44,19 @@ uniform vec3 uAmbient;
 uniform int uSunCount;
 uniform vec3 uSunDirection[2];
 uniform vec3 uSunColor[2];
-uniform vec3 uEye;
-uniform vec2 uFog;  // start, end
 #if TEXTURED
 out vec2 vUv;
 #endif
-#if LAMPS > 0
+#if FOG || LAMPS > 0
 out vec3 vWorld;
+#endif
+#if LAMPS > 0
 out vec3 vNormal;
 #endif
 #if SMOOTH
 out vec3 vLight;
 #else
 flat out vec3 vLight;  // the faces of boxes and planes are flat: one light per face
-#endif
-#if FOG
-out float vFog;
 #endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -67,17 +65,15 @@ void main() {
 #if TEXTURED
     vUv = aUv;
 #endif
-#if LAMPS > 0
+#if FOG || LAMPS > 0
     vWorld = world.xyz;
+#endif
+#if LAMPS > 0
     vNormal = normal;
 #endif
     vec3 light = uAmbient;
     for (int i = 0; i < uSunCount; ++i) light += uSunColor[i] * max(dot(normal, -uSunDirection[i]), 0.0);
     vLight = light;
-#if FOG
-    float f = clamp((length(world.xyz - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-    vFog = f * f;
-#endif
 }
 )";
 
@@ -87,8 +83,15 @@ in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec2 uRepeat;
 #endif
-#if LAMPS > 0
+#if FOG || LAMPS > 0
 in vec3 vWorld;
+#endif
+#if FOG
+uniform vec3 uEye;
+uniform vec2 uFog;  // start, end
+uniform vec3 uFogColor;
+#endif
+#if LAMPS > 0
 in vec3 vNormal;
 uniform vec4 uLampPosition[LAMPS];   // xyz, range
 uniform vec4 uLampDirection[LAMPS];  // xyz, cosine of the cone's half angle (-2 for a point light)
@@ -98,10 +101,6 @@ uniform vec3 uLampColor[LAMPS];
 in vec3 vLight;
 #else
 flat in vec3 vLight;
-#endif
-#if FOG
-in float vFog;
-uniform vec3 uFogColor;
 #endif
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -126,37 +125,41 @@ void main() {
         light += uLampColor[i] * fade * (0.25 + 0.75 * max(dot(n, l), 0.0));
     }
 #endif
+    vec3 colour = base.rgb * light + uEmission;
 #if FOG
-    fragColor = vec4(mix(base.rgb * light + uEmission, uFogColor, vFog), base.a);
-#else
-    fragColor = vec4(base.rgb * light + uEmission, base.a);
+    float f = clamp((length(vWorld - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    colour = mix(colour, uFogColor, f * f);
 #endif
+    fragColor = vec4(colour, base.a);
 }
 )";
 
-// The sky fills what no mesh covered: it is drawn after the opaque meshes at the far plane.
+// The sky fills what no mesh covered: it is drawn after the opaque meshes at the far plane, as a grid
+// over the screen whose corners carry the sky's colour in their direction (a gradient from the horizon to
+// the zenith), so that its pixels only take the colour they are given.
+constexpr int kSkyColumns = 16, kSkyRows = 12;
+
 const char* kSkyVertex = R"(
+layout(location = 0) in vec2 aNdc;
 uniform mat4 uInverseViewProjection;
-noperspective out vec4 vFar;
+uniform vec3 uEye;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+out vec3 vColour;
 void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
-    gl_Position = vec4(p, 1.0, 1.0);
+    vec4 far = uInverseViewProjection * vec4(aNdc, 1.0, 1.0);
+    float up = normalize(far.xyz / far.w - uEye).y;
+    vec3 sky = mix(uHorizon, uZenith, smoothstep(0.0, 0.6, up));
+    vec3 ground = mix(uHorizon, uZenith * 0.45, smoothstep(0.0, -0.4, up));
+    vColour = up >= 0.0 ? sky : ground;
+    gl_Position = vec4(aNdc, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
-noperspective in vec4 vFar;
-uniform vec3 uEye;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
+in vec3 vColour;
 out vec4 fragColor;
-void main() {
-    float up = normalize(vFar.xyz / vFar.w - uEye).y;
-    vec3 sky = mix(uHorizon, uZenith, smoothstep(0.0, 0.6, up));
-    vec3 ground = mix(uHorizon, uZenith * 0.45, smoothstep(0.0, -0.4, up));
-    fragColor = vec4(up >= 0.0 ? sky : ground, 1.0);
-}
+void main() { fragColor = vec4(vColour, 1.0); }
 )";
 
 bool fillsScreen(const Camera& c) {
@@ -267,7 +270,29 @@ SceneRenderer::SceneRenderer(Engine& engine, TextureCache& textures)
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
         m.count = static_cast<GLsizei>(data.indices.size());
     }
-    glGenVertexArrays(1, &skyVao_);
+    // The sky grid, in normalised device coordinates.
+    std::vector<glm::vec2> corners;
+    for (int j = 0; j <= kSkyRows; ++j)
+        for (int i = 0; i <= kSkyColumns; ++i)
+            corners.emplace_back(-1.0f + 2.0f * i / kSkyColumns, -1.0f + 2.0f * j / kSkyRows);
+    std::vector<std::uint32_t> cells;
+    for (int j = 0; j < kSkyRows; ++j)
+        for (int i = 0; i < kSkyColumns; ++i) {
+            std::uint32_t a = j * (kSkyColumns + 1) + i, b = a + kSkyColumns + 1;
+            cells.insert(cells.end(), {a, a + 1, b + 1, a, b + 1, b});
+        }
+    glGenVertexArrays(1, &sky_.vao);
+    glBindVertexArray(sky_.vao);
+    glGenBuffers(1, &sky_.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, sky_.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(glm::vec2)), corners.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &sky_.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sky_.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(cells.size() * sizeof(std::uint32_t)), cells.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
+    sky_.count = static_cast<GLsizei>(cells.size());
     glBindVertexArray(0);
 }
 
@@ -277,7 +302,9 @@ SceneRenderer::~SceneRenderer() {
         glDeleteBuffers(1, &m.ebo);
         glDeleteVertexArrays(1, &m.vao);
     }
-    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteBuffers(1, &sky_.vbo);
+    glDeleteBuffers(1, &sky_.ebo);
+    glDeleteVertexArrays(1, &sky_.vao);
 }
 
 void SceneRenderer::gather() {
@@ -447,8 +474,8 @@ void SceneRenderer::drawSky(const CameraLook& look) {
     glUniform3fv(skyShader_->uniform("uHorizon"), 1, glm::value_ptr(look.horizon));
     // Only where the depth buffer is still clear: the sky is behind everything.
     glDisable(GL_CULL_FACE);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(sky_.vao);
+    glDrawElements(GL_TRIANGLES, sky_.count, GL_UNSIGNED_INT, nullptr);
     current_ = nullptr;
 }
 

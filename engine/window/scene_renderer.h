@@ -119,7 +119,7 @@ private:
     std::unique_ptr<ShaderProgram> skyShader_;
     ShaderProgram* current_ = nullptr;
     Mesh meshes_[4];
-    GLuint skyVao_ = 0;
+    Mesh sky_;
     std::vector<Item> items_;
     std::vector<const Item*> order_;
     Stats stats_;

@@ -92,6 +92,15 @@ std::optional<EditKey> editKeyFor(SDL_Keycode k) {
     }
 }
 
+// Mesa's llvmpipe and softpipe, and the like: the frame is drawn by the CPU.
+bool isSoftwareRenderer() {
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string r = renderer ? renderer : "";
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "SWR", "Software"})
+        if (r.find(name) != std::string::npos) return true;
+    return false;
+}
+
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
 
 }  // namespace
@@ -137,7 +146,8 @@ Session::Session(Engine& engine, const Options& options) : engine_(engine), opti
         throw std::runtime_error("cannot set up the UI renderer");
     }
     try {
-        textures_ = std::make_unique<TextureCache>(engine_.config().contentDir / "textures", engine_.log());
+        textures_ = std::make_unique<TextureCache>(engine_.config().contentDir / "textures", engine_.log(),
+                                                   isSoftwareRenderer());
         renderer_ = std::make_unique<SceneRenderer>(engine_, *textures_);
     } catch (...) {
         textures_.reset();

@@ -36,7 +36,7 @@ struct GpuTexture {
 
 class TextureCache {
 public:
-    // `cheapFiltering` picks the nearest mipmap level instead of blending two (software renderers).
+    // `cheapFiltering` samples the nearest texel of the nearest mipmap level (software renderers).
     TextureCache(std::filesystem::path textureDir, Log& log, bool cheapFiltering = false);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
