@@ -19,6 +19,11 @@ import math
 import os
 import sys
 
+# The component records and colours both scene generators share.
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from components import animator, box_collider, mesh  # noqa: E402
+from route_assets import rgba  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCENE_FILE = os.path.join(ROOT, "content", "scenes", "gameplay_8.json")
 ASSET_FILE = os.path.join(ROOT, "content", "assets", "second.json")
@@ -62,9 +67,6 @@ NIGHT_LEVELS = {0, 4, 8}
 TOLL_ZONE_BEFORE_BARRIER = 12.0  # metres before the barrier arm, along the route
 GUIDE_SPACING = 25.0
 
-
-def rgba(r, g, b, a=1.0):
-    return [r, g, b, a]
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -179,21 +181,6 @@ def declared_assets():
 # ---------------------------------------------------------------------------------------------------
 # Components
 
-def mesh(shape, size, material, tint=None):
-    c = {"type": "MeshRenderer", "shape": shape, "size": list(size), "material": material}
-    if tint is not None:
-        c["tint"] = tint
-    return c
-
-
-def box_collider(size, trigger=False, center=None):
-    c = {"type": "BoxCollider", "size": list(size)}
-    if trigger:
-        c["isTrigger"] = True
-    if center is not None:
-        c["center"] = list(center)
-    return c
-
 
 def camera(fov=60, far=600, depth=0, viewport=None):
     c = {"type": "Camera", "fov": fov, "nearClip": 0.3, "farClip": far, "depth": depth}
@@ -201,16 +188,6 @@ def camera(fov=60, far=600, depth=0, viewport=None):
         c["viewport"] = list(viewport)
     return c
 
-
-def animator(clip, axis, amount, duration, loop=False, ping_pong=False, enabled=True):
-    c = {"type": "Animator", "clip": clip, "axis": list(axis), "amount": amount, "duration": duration}
-    if loop:
-        c["loop"] = True
-    if ping_pong:
-        c["pingPong"] = True
-    if not enabled:
-        c["enabled"] = False
-    return c
 
 
 def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False):
