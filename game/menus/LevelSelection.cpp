@@ -2,7 +2,6 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
-#include "game/ads/AdsManager.h"
 #include "game/menus/level_buttons.h"
 
 namespace game {
@@ -32,17 +31,11 @@ void LevelSelection::Selectlevel(int level) {
 
 engine::Routine LevelSelection::Loading1() {
     co_await wait(2.0);
-    if (auto* ads = AdsManager::instance.get()) {
-        ads->showAdMobRectangleBannerBottomLeft();
-        ads->showAdmobInterstitial();
-    }
+    requestLevelAdverts();
     adsloading->setActive(false);
     Loading->setActive(true);
     co_await wait(8.0);
-    if (auto* ads = AdsManager::instance.get()) {
-        ads->hideAdmobTopBanner();
-        ads->hideAdmobBottomLeftBanner();
-    }
+    hideLevelBanners();
     engine().loadScene("gameplay 8");
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
+#include "game/ads/AdsManager.h"
 
 namespace game {
 
@@ -21,6 +22,20 @@ void unlockLevelButtons(engine::Engine& engine, const std::vector<engine::Ref<en
         }
         button->interactable = true;
         lock->setActive(false);
+    }
+}
+
+void requestLevelAdverts() {
+    if (auto* ads = AdsManager::instance.get()) {
+        ads->showAdMobRectangleBannerBottomLeft();
+        ads->showAdmobInterstitial();
+    }
+}
+
+void hideLevelBanners() {
+    if (auto* ads = AdsManager::instance.get()) {
+        ads->hideAdmobTopBanner();
+        ads->hideAdmobBottomLeftBanner();
     }
 }
 

@@ -1,5 +1,6 @@
-// The lock walk shared by the three level lists: a level button carries a UI button whose interactable
-// flag is its lock state, and its first child is the lock picture drawn over it.
+// What the three level lists share: the lock walk (a level button carries a UI button whose interactable
+// flag is its lock state, and its first child is the lock picture drawn over it) and the advertising
+// moment before the play scene loads.
 #pragma once
 
 #include <string>
@@ -19,5 +20,10 @@ namespace game {
 // is reported (naming `owner` and the entry) and skipped.
 void unlockLevelButtons(engine::Engine& engine, const std::vector<engine::Ref<engine::SceneObject>>& buttons,
                         const std::string& prefix, const std::string& owner);
+
+// The bottom-left rectangle banner and an interstitial, asked for while the loading panel comes up.
+void requestLevelAdverts();
+// The top banner, then the bottom-left banner, go before the play scene loads.
+void hideLevelBanners();
 
 }  // namespace game

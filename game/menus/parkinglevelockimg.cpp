@@ -1,7 +1,6 @@
 #include "game/menus/parkinglevelockimg.h"
 
 #include "engine/core/engine.h"
-#include "game/ads/AdsManager.h"
 #include "game/menus/level_buttons.h"
 
 namespace game {
@@ -21,10 +20,7 @@ void parkinglevelockimg::Selectlevel(int level1) {
 }
 
 void parkinglevelockimg::loadparkinginterstitial() {
-    if (auto* ads = AdsManager::instance.get()) {
-        ads->showAdMobRectangleBannerBottomLeft();
-        ads->showAdmobInterstitial();
-    }
+    requestLevelAdverts();
     adsloading->setActive(false);
     loading_panel->setActive(true);
     startRoutine(loadlevel());
@@ -32,10 +28,7 @@ void parkinglevelockimg::loadparkinginterstitial() {
 
 engine::Routine parkinglevelockimg::loadlevel() {
     co_await wait(4.0);
-    if (auto* ads = AdsManager::instance.get()) {
-        ads->hideAdmobTopBanner();
-        ads->hideAdmobBottomLeftBanner();
-    }
+    hideLevelBanners();
     co_await wait(1.0);
     engine().loadScene("gameplay");
 }

@@ -1,7 +1,6 @@
 #include "game/menus/picklevellockimg.h"
 
 #include "engine/core/engine.h"
-#include "game/ads/AdsManager.h"
 #include "game/core/links.h"
 #include "game/menus/level_buttons.h"
 
@@ -24,10 +23,7 @@ void picklevellockimg::Selectlevel(int level2) {
 }
 
 void picklevellockimg::loadloadinginter() {
-    if (auto* ads = AdsManager::instance.get()) {
-        ads->showAdMobRectangleBannerBottomLeft();
-        ads->showAdmobInterstitial();
-    }
+    requestLevelAdverts();
     adsloading->setActive(false);
     loading_panel->setActive(true);
     startRoutine(loadlevel());
@@ -35,10 +31,7 @@ void picklevellockimg::loadloadinginter() {
 
 engine::Routine picklevellockimg::loadlevel() {
     co_await wait(4.0);
-    if (auto* ads = AdsManager::instance.get()) {
-        ads->hideAdmobTopBanner();
-        ads->hideAdmobBottomLeftBanner();
-    }
+    hideLevelBanners();
     co_await wait(1.0);
     engine().loadScene("gameplay");
 }
