@@ -82,14 +82,16 @@ Args parse(int argc, char** argv) {
         } else if (arg == "--remote-config") {
             a.remoteConfigUrl = value();
             if (a.remoteConfigUrl.rfind("http://", 0) != 0 && a.remoteConfigUrl.rfind("https://", 0) != 0)
-                usageError("--remote-config needs an http or https address, not \"" + a.remoteConfigUrl + "\"");
+                usageError("--remote-config needs an http or https address, not \"" + a.remoteConfigUrl +
+                           "\"");
         } else if (arg == "--screenshot") {
             a.screenshot = value();
         } else if (arg == "--after") {
             std::string v = value();
             char* end = nullptr;
             a.after = std::strtod(v.c_str(), &end);
-            if (!end || *end || a.after < 0) usageError("--after needs a number of seconds, not \"" + v + "\"");
+            if (!end || *end || a.after < 0)
+                usageError("--after needs a number of seconds, not \"" + v + "\"");
         } else {
             usageError("unknown option \"" + arg + "\"");
         }
@@ -130,6 +132,10 @@ int runHeadless(const Args& a) {
 
 int runWindow(const Args& a) {
 #if BUSLINE_HAS_WINDOW
+    if (!engine::window::displayAvailable()) {
+        std::fprintf(stderr, "busline: no display to open a window on; try 'busline --headless --demo'\n");
+        return 2;
+    }
     try {
         game::registerGameTypes();
         engine::EngineConfig config = configFor(a);
@@ -154,7 +160,8 @@ int runWindow(const Args& a) {
     }
 #else
     (void)a;
-    std::fprintf(stderr, "busline: this build has no window support (SDL2 was not found); use --headless --demo\n");
+    std::fprintf(stderr,
+                 "busline: this build has no window support (SDL2 was not found); use --headless --demo\n");
     return 2;
 #endif
 }

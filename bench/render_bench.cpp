@@ -7,10 +7,10 @@
 
 #if BUSLINE_HAS_WINDOW
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
@@ -30,14 +30,21 @@ struct RouteScene {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         ::setenv("LP_NUM_THREADS", "0", 0);
         game::registerGameTypes();
-        dataDir = std::filesystem::temp_directory_path() / ("busline-render-bench-" + std::to_string(::getpid()));
+        dataDir =
+            std::filesystem::temp_directory_path() / ("busline-render-bench-" + std::to_string(::getpid()));
         engine::EngineConfig config;
         config.dataDir = dataDir;
         config.echoLog = false;
         config.headless = false;
         engine = std::make_unique<engine::Engine>(config);
+        engine->device().setReachabilityOverride(true);
         engine->launch();
         session = std::make_unique<engine::window::Session>(*engine, engine::window::Options{});
+        session->setDrawing(false);
+        // The start scene hands over to the start loading screen once the adverts are ready; the route
+        // scene is loaded after that, as the level list would, so that nothing else loads over it.
+        for (int i = 0; i < 60 * 30 && engine->world().sceneName() == engine->buildList().front(); ++i)
+            frame();
         // The showroom's choice: bus 1, pick mode, level 1.
         auto set = [](const char* type, const char* name, int v) {
             if (auto* info = engine::types().find(type))
@@ -48,8 +55,8 @@ struct RouteScene {
         set("picklevellockimg", "PickLevels", 1);
         engine->prefs().setInt("picknew", 1);
         engine->loadSceneNow("gameplay");
-        session->setDrawing(false);
-        for (int i = 0; i < 180; ++i) frame();
+        for (int i = 0; i < 180; ++i)
+            frame();
         session->setDrawing(true);
     }
     ~RouteScene() {
@@ -77,7 +84,10 @@ void BM_RouteDraw(benchmark::State& state) {
         s.session->finishDrawing();
         s.session->present();
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["meshes"] = s.session->renderStats().drawn;
+    state.counters["culled"] = s.session->renderStats().culled;
     state.SetLabel(s.engine->world().sceneName());
 }
 BENCHMARK(BM_RouteDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -89,7 +99,9 @@ void BM_RouteFrame(benchmark::State& state) {
         s.session->finishDrawing();
         s.session->present();
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(s.engine->world().sceneName());
 }
 BENCHMARK(BM_RouteFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -24,17 +24,28 @@ import tempfile
 RATE = 22050
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-# Spoken prompts: a clip whose name has one of these words is read out by espeak-ng.
-VOICE_WORDS = {"voice", "say", "announce", "announcement", "anu", "annucement", "turn", "left", "right",
-               "safe", "welcome", "thanks", "thank", "passenger", "passengers", "congrats", "congratulations",
-               "complete", "completed", "fail", "failed", "prompt", "speech", "belt"}
-# Words left out of the spoken text.
-FILLER_WORDS = {"sound", "sounds", "sfx", "clip", "audio", "voice", "wav", "snd", "route", "menu", "menus",
+# Spoken prompts, by the words of the clip's name (all of them must appear), most particular first.
+PHRASES = [
+    (("please", "door"), "Please open the door."),
+    (("please",), "Please, watch out!"),
+    (("turnleft",), "Turn left."),
+    (("turn", "left"), "Turn left."),
+    (("turnright",), "Turn right."),
+    (("turn", "right"), "Turn right."),
+    (("seatbelt",), "Seat belt, please."),
+    (("seat", "belt"), "Seat belt, please."),
+    (("drive", "safe"), "Drive safe."),
+    (("anu",), "Next stop. Please hold on."),
+    (("annucement",), "Next stop. Please hold on."),
+    (("announcement",), "Next stop. Please hold on."),
+    (("welcome",), "Welcome aboard."),
+    (("thanks",), "Thank you."),
+]
+# Other clips whose name has one of these words are read out as the rest of their name says.
+VOICE_WORDS = {"voice", "say", "speech", "prompt", "congrats", "congratulations", "passenger", "passengers"}
+# Words left out of such a spoken text.
+FILLER_WORDS = {"sound", "sounds", "sfx", "snd", "clip", "audio", "voice", "wav", "route", "menu", "menus",
                 "second", "props", "ads", "game", "core", "prompt", "speech", "say", "the"}
-# What some short names stand for when read out.
-SPOKEN = {"anu": "Next stop. Please hold on.", "annucement": "Next stop. Please hold on.",
-          "announcement": "Next stop. Please hold on.", "belt": "Please fasten your seat belt.",
-          "safe": "Drive safe."}
 
 
 def sox(args, out):
@@ -140,7 +151,7 @@ RECIPES = [
     ({"coin", "coins", "cash", "reward", "money", "ding", "buy", "unlock", "claim", "bonus"}, chime),
     ({"bell", "crossing", "gate", "alarm"}, bell),
     ({"gear", "clunk", "chair", "seat"}, clunk),
-    ({"crash", "hit", "collision", "bump"}, crash),
+    ({"crash", "hit", "collision", "bump", "rumble", "thud"}, crash),
     ({"music", "theme", "bgm", "background"}, music),
     ({"click", "button", "tap", "press", "ui"}, click),
 ]
@@ -158,10 +169,10 @@ def words_of(*names):
 def recipe_for(name, file):
     words = words_of(name, file)
     word_set = set(words)
-    if word_set & VOICE_WORDS and not word_set & {"ind", "indicator", "indicators"}:
-        for w in words:
-            if w in SPOKEN:
-                return "voice", spoken(SPOKEN[w])
+    for phrase, text in PHRASES:
+        if all(w in word_set for w in phrase):
+            return "voice", spoken(text)
+    if word_set & VOICE_WORDS:
         text = " ".join(w for w in words_of(name) if w not in FILLER_WORDS) or name
         return "voice", spoken(text.capitalize() + ".")
     for keys, recipe in RECIPES:
@@ -179,7 +190,7 @@ def fit(src, out, length):
     """Cuts or pads a clip to `length` seconds; speech that is too long is spoken faster first."""
     have = duration(src)
     effects = []
-    if have > length * 1.02 and have <= length * 1.8:
+    if have > length * 1.02 and have <= length * 2.0:
         effects += ["tempo", "-s", f"{have / length:.3f}"]
         have = length
     effects += ["trim", "0", f"{length}"] if have >= length else ["pad", "0", f"{length - have:.4f}"]

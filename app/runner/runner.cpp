@@ -6,8 +6,6 @@
 #include <iostream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "app/runner/commands.h"
 #include "engine/core/component.h"
 #include "engine/core/reflection.h"
@@ -15,29 +13,6 @@
 #include "game/game_types.h"
 
 namespace runner {
-
-namespace {
-
-std::vector<std::string> readBuildList(const std::filesystem::path& contentDir) {
-    std::filesystem::path file = contentDir / "build.json";
-    if (!std::filesystem::exists(file)) return {};
-    std::ifstream in(file);
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const std::exception& e) {
-        throw ScenarioError(file.string() + ": malformed build list (" + e.what() + ")");
-    }
-    std::vector<std::string> names;
-    if (!doc.is_array()) throw ScenarioError(file.string() + ": the build list is a list of scene names");
-    for (auto& n : doc) {
-        if (!n.is_string()) throw ScenarioError(file.string() + ": the build list is a list of scene names");
-        names.push_back(n.get<std::string>());
-    }
-    return names;
-}
-
-}  // namespace
 
 Line tokenize(const std::string& text, int number) {
     Line line;
@@ -71,7 +46,8 @@ Line tokenize(const std::string& text, int number) {
             line.quoted.push_back(true);
             continue;
         }
-        while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\r') token += text[i++];
+        while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\r')
+            token += text[i++];
         line.tokens.push_back(token);
         line.quoted.push_back(false);
     }
@@ -84,7 +60,6 @@ Runner::Runner(Options options) : options_(std::move(options)) {
     config.echoLog = false;
     if (options_.offline) config.offline = true;
     if (!options_.remoteConfigUrl.empty()) config.remoteConfigUrl = options_.remoteConfigUrl;
-    if (auto names = readBuildList(config.contentDir); !names.empty()) config.buildList = names;
     engine_ = std::make_unique<engine::Engine>(config);
     // Every log line of the game is printed as it happens.
     if (options_.echoLog)
@@ -97,7 +72,9 @@ Runner::Runner(Options options) : options_(std::move(options)) {
 
 Runner::~Runner() = default;
 
-void Runner::addCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
+void Runner::addCommand(const std::string& name, Command command) {
+    commands_[name] = std::move(command);
+}
 void Runner::addExpectation(const std::string& name, Expectation expectation) {
     expectations_[name] = std::move(expectation);
 }
@@ -136,12 +113,14 @@ void Runner::fail(const Line& line, const std::string& actual) {
 // ---- frames ----
 
 void Runner::advanceFrame() {
-    for (auto& hook : frameHooks_) hook();
+    for (auto& hook : frameHooks_)
+        hook();
     engine_->frame(step_);
 }
 
 void Runner::advanceFrames(int frames) {
-    for (int i = 0; i < frames; ++i) advanceFrame();
+    for (int i = 0; i < frames; ++i)
+        advanceFrame();
 }
 
 void Runner::advanceSeconds(double seconds) {
@@ -150,7 +129,8 @@ void Runner::advanceSeconds(double seconds) {
     while (left > 1e-9) {
         double dt = std::min(step_, left);
         if (left - dt < 1e-9) dt = left;
-        for (auto& hook : frameHooks_) hook();
+        for (auto& hook : frameHooks_)
+            hook();
         engine_->frame(dt);
         left -= dt;
     }
@@ -197,7 +177,8 @@ engine::Object& Runner::thing(const Line& line, const std::string& target) {
             }
             engine::Value v;
             const engine::TypeInfo* info = engine::types().typeOf(c);
-            if (!info || !info->getField(c, field, v)) syntax(line, className + " has no field \"" + field + "\"");
+            if (!info || !info->getField(c, field, v))
+                syntax(line, className + " has no field \"" + field + "\"");
             if (index >= 0) {
                 if (!v.isList()) syntax(line, className + "." + field + " is not a list");
                 if (index >= static_cast<int>(v.asList().size()))
@@ -206,7 +187,9 @@ engine::Object& Runner::thing(const Line& line, const std::string& target) {
                 v = entry;
             }
             at = v.target();
-            if (!at) syntax(line, "\"" + target + "\" refers to nothing (the field is empty or its target is gone)");
+            if (!at)
+                syntax(line,
+                       "\"" + target + "\" refers to nothing (the field is empty or its target is gone)");
         }
     } else {
         std::string first = target.substr(0, target.find('/'));
@@ -242,7 +225,8 @@ engine::Value Runner::parseValue(const Line& line, std::size_t first, std::size_
     if (first >= last) syntax(line, "a value is missing");
     if (last - first > 1) {
         engine::ValueList list;
-        for (std::size_t i = first; i < last; ++i) list.emplace_back(toNumber(line, line.tokens[i]));
+        for (std::size_t i = first; i < last; ++i)
+            list.emplace_back(toNumber(line, line.tokens[i]));
         return engine::Value(std::move(list));
     }
     const std::string& t = line.tokens[first];

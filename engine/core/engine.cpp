@@ -12,6 +12,7 @@ namespace engine {
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)), device_(log_) {
     log_.setEcho(config_.echoLog);
+    if (auto names = readBuildList(config_.contentDir); !names.empty()) config_.buildList = names;
     registerEngineTypes();
     scheduler_ = std::make_unique<Scheduler>(time_, log_);
     world_ = std::make_unique<World>(*this);
@@ -33,13 +34,16 @@ Engine::~Engine() {
 }
 
 std::filesystem::path Engine::defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "busline";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "busline";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "busline";
     return std::filesystem::current_path() / "busline-data";
 }
 
-void Engine::removeSystem(System& system) { std::erase(systems_, &system); }
+void Engine::removeSystem(System& system) {
+    std::erase(systems_, &system);
+}
 
 // ---- notifications ----
 
@@ -50,20 +54,23 @@ void Engine::post(std::function<void()> fn) {
 
 void Engine::notifyPause(bool paused) {
     post([this, paused] {
-        world_->broadcast([&](Script& s) { guarded(s, "application pause", [&] { s.onApplicationPause(paused); }); });
+        world_->broadcast(
+            [&](Script& s) { guarded(s, "application pause", [&] { s.onApplicationPause(paused); }); });
     });
 }
 
 void Engine::notifyFocus(bool focused) {
     post([this, focused] {
-        world_->broadcast([&](Script& s) { guarded(s, "application focus", [&] { s.onApplicationFocus(focused); }); });
+        world_->broadcast(
+            [&](Script& s) { guarded(s, "application focus", [&] { s.onApplicationFocus(focused); }); });
     });
 }
 
 void Engine::deliverNotifications() {
     if (focusOnFirstFrame_) {
         focusOnFirstFrame_ = false;
-        world_->broadcast([&](Script& s) { guarded(s, "application focus", [&] { s.onApplicationFocus(true); }); });
+        world_->broadcast(
+            [&](Script& s) { guarded(s, "application focus", [&] { s.onApplicationFocus(true); }); });
     }
     std::vector<std::function<void()>> batch;
     {
@@ -97,7 +104,8 @@ void Engine::launch(bool fresh) {
     if (fresh) prefs_->clearAll();
     assets_.clear();
     loadAssets(*this, config_.contentDir / "assets");
-    for (System* s : systems_) s->onLaunch();
+    for (System* s : systems_)
+        s->onLaunch();
     loadSceneNow(config_.buildList.at(0));
     focusOnFirstFrame_ = true;
 }
@@ -107,17 +115,20 @@ void Engine::frame(double realDelta) {
     log_.setStamp(time_.realTime(), time_.frameCount());
     clock_.advance(realDelta);
 
-    deliverNotifications();                                   // 1
-    world_->runStarts();                                      // 2
-    for (System* s : systems_) s->fixedUpdate(time_.delta());  // 3
-    world_->runUpdates();                                     // 4
-    scheduler_->resumeDue();                                  // 5
-    for (System* s : systems_) s->lateUpdate();
+    deliverNotifications();  // 1
+    world_->runStarts();     // 2
+    for (System* s : systems_)
+        s->fixedUpdate(time_.delta());  // 3
+    world_->runUpdates();               // 4
+    scheduler_->resumeDue();            // 5
+    for (System* s : systems_)
+        s->lateUpdate();
     audio_->advance(realDelta);
     world_->reapDestroyed();  // 6
     applyPendingLoad();
     prefs_->endFrame();
-    for (System* s : systems_) s->draw();  // 7
+    for (System* s : systems_)
+        s->draw();  // 7
 }
 
 // ---- scenes ----
@@ -146,7 +157,8 @@ void Engine::loadScene(const std::string& name) {
 
 void Engine::loadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(config_.buildList.size())) {
-        log_.error("cannot load scene number " + std::to_string(buildIndex) + ": it is not in the build list");
+        log_.error("cannot load scene number " + std::to_string(buildIndex) +
+                   ": it is not in the build list");
         return;
     }
     pendingLoad_ = buildIndex;
@@ -180,7 +192,8 @@ void Engine::reportError(const Component& component, const char* moment, const s
 void Engine::reportError(const std::string& where, const std::string& what) {
     std::string line = "error in " + where + ": " + what;
     log_.error(line);
-    for (auto& listener : errorListeners_) listener(line);
+    for (auto& listener : errorListeners_)
+        listener(line);
 }
 
 }  // namespace engine

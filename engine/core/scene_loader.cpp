@@ -56,15 +56,23 @@ json parseJson(const std::string& text, const std::string& source) {
 
 std::string jsonKind(const json& j) {
     switch (j.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a boolean";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a boolean";
         case json::value_t::number_integer:
-        case json::value_t::number_unsigned: return "an integer";
-        case json::value_t::number_float: return "a number";
-        case json::value_t::string: return "a text";
-        case json::value_t::array: return "a list";
-        case json::value_t::object: return "an object";
-        default: return "a value";
+        case json::value_t::number_unsigned:
+            return "an integer";
+        case json::value_t::number_float:
+            return "a number";
+        case json::value_t::string:
+            return "a text";
+        case json::value_t::array:
+            return "a list";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return "a value";
     }
 }
 
@@ -137,8 +145,9 @@ private:
             error(where, "expected an object, found " + jsonKind(j));
             return nullptr;
         }
-        static const std::set<std::string> known = {"name",  "tag",        "active",   "position", "rotation",
-                                                    "scale", "components", "children", "prefab",   "overrides"};
+        static const std::set<std::string> known = {"name",     "tag",      "active",     "position",
+                                                    "rotation", "scale",    "components", "children",
+                                                    "prefab",   "overrides"};
         for (auto& [key, value] : j.items()) {
             (void)value;
             if (!known.count(key)) error(where.at(key), "unknown object key \"" + key + "\"");
@@ -180,7 +189,8 @@ private:
             obj->transform().setLocalPosition(v);
         if (j.contains("rotation") && readVec3(j["rotation"], where.at("rotation"), v))
             obj->transform().setLocalEulerAngles(v);
-        if (j.contains("scale") && readVec3(j["scale"], where.at("scale"), v)) obj->transform().setLocalScale(v);
+        if (j.contains("scale") && readVec3(j["scale"], where.at("scale"), v))
+            obj->transform().setLocalScale(v);
 
         if (j.contains("components")) addComponents(*obj, j["components"], where.at("components"), childBase);
         if (j.contains("children")) {
@@ -203,7 +213,8 @@ private:
             return nullptr;
         }
         std::string prefab = name.get<std::string>();
-        if (prefab.empty() || prefab.find('/') != std::string::npos || prefab.find("..") != std::string::npos) {
+        if (prefab.empty() || prefab.find('/') != std::string::npos ||
+            prefab.find("..") != std::string::npos) {
             error(where, "\"" + prefab + "\" is not a prefab name");
             return nullptr;
         }
@@ -296,7 +307,8 @@ private:
                 error(at, "an override needs a \"type\" (the component to change) and optionally a \"path\"");
                 continue;
             }
-            std::string path = o.contains("path") && o["path"].is_string() ? o["path"].get<std::string>() : "";
+            std::string path =
+                o.contains("path") && o["path"].is_string() ? o["path"].get<std::string>() : "";
             SceneObject* obj = path.empty() || path == "." ? &root : root.findPath(path);
             if (!obj) {
                 error(at.at("path"), "no object at \"" + path + "\" in this prefab instance");
@@ -362,7 +374,8 @@ private:
                     out = Value(static_cast<double>(j.get<long long>()));
                     return true;
                 }
-                if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
+                if (j.is_number_float() &&
+                    j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
                     out = Value(j.get<double>());
                     return true;
                 }
@@ -381,10 +394,12 @@ private:
                 std::size_t n = type.kind == K::Vec2 ? 2 : 3;
                 bool ok = j.is_array() && (j.size() == n || (type.kind == K::Color && j.size() == 4));
                 if (ok)
-                    for (auto& e : j) ok = ok && e.is_number();
+                    for (auto& e : j)
+                        ok = ok && e.is_number();
                 if (!ok) return mismatch();
                 ValueList list;
-                for (auto& e : j) list.emplace_back(e.get<double>());
+                for (auto& e : j)
+                    list.emplace_back(e.get<double>());
                 if (type.kind == K::Color && list.size() == 3) list.emplace_back(1.0);
                 out = Value(std::move(list));
                 return true;
@@ -392,9 +407,10 @@ private:
             case K::Enum:
                 if (j.is_number_integer()) {
                     long long n = j.get<long long>();
-                    if (!type.enumNames.empty() && (n < 0 || n >= static_cast<long long>(type.enumNames.size()))) {
-                        error(where, "enumeration value " + std::to_string(n) + " is out of range; expected " +
-                                         type.describe());
+                    if (!type.enumNames.empty() &&
+                        (n < 0 || n >= static_cast<long long>(type.enumNames.size()))) {
+                        error(where, "enumeration value " + std::to_string(n) +
+                                         " is out of range; expected " + type.describe());
                         return false;
                     }
                     out = Value(static_cast<double>(n));
@@ -436,10 +452,12 @@ private:
                 } else if (j.is_object() && j.contains("object") && j["object"].is_string()) {
                     path = j["object"].get<std::string>();
                     if (j.contains("component")) {
-                        const TypeInfo* named =
-                            j["component"].is_string() ? types().find(j["component"].get<std::string>()) : nullptr;
+                        const TypeInfo* named = j["component"].is_string()
+                                                    ? types().find(j["component"].get<std::string>())
+                                                    : nullptr;
                         if (!named || !wanted || !named->derivesFrom(*wanted)) {
-                            error(where, "component " + j["component"].dump() + " does not fit " + type.describe());
+                            error(where,
+                                  "component " + j["component"].dump() + " does not fit " + type.describe());
                             return false;
                         }
                         wanted = named;
@@ -454,7 +472,8 @@ private:
                 }
                 Component* c = wanted ? findComponent(*obj, *wanted) : nullptr;
                 if (!c) {
-                    error(where, "object \"" + path + "\" has no " + (wanted ? wanted->name : std::string("component")));
+                    error(where, "object \"" + path + "\" has no " +
+                                     (wanted ? wanted->name : std::string("component")));
                     return false;
                 }
                 out = Value::reference(c->handle());
@@ -475,8 +494,8 @@ private:
                 if (wanted && !wanted->isInstance(asset)) {
                     const TypeInfo* actual = types().typeOf(*asset);
                     error(where, "asset \"" + j.get<std::string>() + "\" is " +
-                                     (actual ? "a " + actual->name : std::string("another kind")) + ", not a " +
-                                     wanted->name);
+                                     (actual ? "a " + actual->name : std::string("another kind")) +
+                                     ", not a " + wanted->name);
                     return false;
                 }
                 out = Value::reference(asset->handle());
@@ -506,7 +525,8 @@ private:
                 out = Value(std::move(record));
                 return true;
             }
-            case K::Binding: return convertBinding(j, where, base, out);
+            case K::Binding:
+                return convertBinding(j, where, base, out);
             case K::List: {
                 if (!j.is_array()) return mismatch();
                 ValueList list;
@@ -529,7 +549,8 @@ private:
     bool convertBinding(const json& j, const Location& where, SceneObject* base, Value& out) {
         if (!j.is_object() || !j.contains("target") || !j["target"].is_string() || !j.contains("script") ||
             !j["script"].is_string() || !j.contains("action") || !j["action"].is_string()) {
-            error(where, "a binding needs \"target\" (object path), \"script\" (class) and \"action\" (name)");
+            error(where,
+                  "a binding needs \"target\" (object path), \"script\" (class) and \"action\" (name)");
             return false;
         }
         for (auto& [key, value] : j.items()) {
@@ -575,7 +596,8 @@ private:
                 error(where.at("arg"), script + "." + action + " takes a text, found " + jsonKind(given));
                 return false;
             }
-            arg = given.is_string() ? Value(given.get<std::string>()) : Value(static_cast<double>(given.get<long long>()));
+            arg = given.is_string() ? Value(given.get<std::string>())
+                                    : Value(static_cast<double>(given.get<long long>()));
         } else if (a->arg == ActionInfo::Arg::Int) {
             error(where, script + "." + action + " needs an integer \"arg\"");
             return false;
@@ -607,17 +629,21 @@ BuiltScene SceneLoader::loadText(const std::string& text, const std::string& sou
                                  const std::string& sceneName) {
     json doc = parseJson(text, sourceName);
     Location root{sourceName, ""};
-    if (!doc.is_object()) throw ContentError(root.describe() + ": a scene file is an object with \"objects\"");
+    if (!doc.is_object())
+        throw ContentError(root.describe() + ": a scene file is an object with \"objects\"");
 
     Builder builder(engine_, engine_.world());
     for (auto& [key, value] : doc.items()) {
         (void)value;
-        if (key != "objects" && key != "render") builder.error(root.at(key), "unknown scene key \"" + key + "\"");
+        if (key != "objects" && key != "render")
+            builder.error(root.at(key), "unknown scene key \"" + key + "\"");
     }
     BuiltScene scene;
     scene.name = sceneName;
-    if (!doc.contains("objects")) builder.error(root.at("objects"), "a scene needs a list of \"objects\"");
-    else scene.roots = builder.buildRoots(doc["objects"], root.at("objects"));
+    if (!doc.contains("objects"))
+        builder.error(root.at("objects"), "a scene needs a list of \"objects\"");
+    else
+        scene.roots = builder.buildRoots(doc["objects"], root.at("objects"));
     builder.setSceneRoots(&scene.roots);
     builder.assignFields();
 
@@ -634,7 +660,8 @@ BuiltScene SceneLoader::loadText(const std::string& text, const std::string& sou
                     Value v = builder.convertRender(value, t, at.at("sky"));
                     scene.render.sky.setRawHandle(v.isReference() ? v.asReference() : nullptr);
                 } else if (key == "ambient") {
-                    Value v = builder.convertRender(value, FieldType{FieldType::Kind::Float}, at.at("ambient"));
+                    Value v =
+                        builder.convertRender(value, FieldType{FieldType::Kind::Float}, at.at("ambient"));
                     if (v.isNumber()) scene.render.ambient = static_cast<float>(v.asNumber());
                 } else if (key == "fog") {
                     Value v = builder.convertRender(value, FieldType{FieldType::Kind::Color}, at.at("fog"));
@@ -662,10 +689,13 @@ void loadAssets(Engine& engine, const std::filesystem::path& where) {
         throw ContentError(where.string() + ": no asset list");
     }
     std::vector<std::pair<json, std::string>> docs;
-    for (auto& file : files) docs.emplace_back(parseJson(readFile(file), file.string()), file.string());
+    for (auto& file : files)
+        docs.emplace_back(parseJson(readFile(file), file.string()), file.string());
 
     std::vector<std::string> errors;
-    auto fail = [&](const Location& at, const std::string& reason) { errors.push_back(at.describe() + ": " + reason); };
+    auto fail = [&](const Location& at, const std::string& reason) {
+        errors.push_back(at.describe() + ": " + reason);
+    };
 
     // Two steps: make every asset with its name, then assign fields (which may name other assets).
     AssetLibrary staged;
@@ -724,9 +754,29 @@ void loadAssets(Engine& engine, const std::filesystem::path& where) {
     if (!errors.empty()) {
         std::swap(staged, engine.assets());
         std::string out;
-        for (auto& e : errors) out += (out.empty() ? "" : "\n") + e;
+        for (auto& e : errors)
+            out += (out.empty() ? "" : "\n") + e;
         throw ContentError(out);
     }
+}
+
+std::vector<std::string> readBuildList(const std::filesystem::path& contentDir) {
+    std::filesystem::path file = contentDir / "build.json";
+    if (!std::filesystem::exists(file)) return {};
+    json doc = parseJson(readFile(file), file.string());
+    std::vector<std::string> names;
+    bool ok = doc.is_array() && !doc.empty();
+    if (ok)
+        for (auto& n : doc) {
+            if (!n.is_string() || n.get<std::string>().empty())
+                ok = false;
+            else
+                names.push_back(n.get<std::string>());
+        }
+    if (!ok)
+        throw ContentError(file.string() +
+                           ": the build list is a list of scene names, the first scene first");
+    return names;
 }
 
 }  // namespace engine

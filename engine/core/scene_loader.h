@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/world.h"
 
@@ -42,5 +43,9 @@ private:
 // Loads the asset lists (one file, or every *.json of a folder: content/assets/) into the engine's
 // asset library; on error the library is left as it was. Throws ContentError.
 void loadAssets(Engine& engine, const std::filesystem::path& where);
+
+// A content folder may name its own scenes in build.json, a list of scene names in build order (test
+// content does). Returns an empty list when there is no such file; throws ContentError on a bad one.
+std::vector<std::string> readBuildList(const std::filesystem::path& contentDir);
 
 }  // namespace engine

@@ -16,10 +16,14 @@ const glm::vec4 kInk{0.1f, 0.1f, 0.12f, 1.0f};
 
 const char* titleOf(ads::Format f) {
     switch (f) {
-        case ads::Format::Interstitial: return "Interstitial";
-        case ads::Format::AppOpen: return "App open";
-        case ads::Format::Rewarded: return "Rewarded video";
-        case ads::Format::RewardedInterstitial: return "Rewarded interstitial";
+        case ads::Format::Interstitial:
+            return "Interstitial";
+        case ads::Format::AppOpen:
+            return "App open";
+        case ads::Format::Rewarded:
+            return "Rewarded video";
+        case ads::Format::RewardedInterstitial:
+            return "Rewarded interstitial";
     }
     return "Advert";
 }
@@ -34,20 +38,36 @@ CanvasRect bannerRect(const ads::BannerView& banner, glm::vec2 canvas) {
     float top = canvas.y - s.y, middle = (canvas.y - s.y) * 0.5f, bottom = 0;
     glm::vec2 at;
     switch (banner.position()) {
-        case ads::AdPosition::Top: at = {centreX, top}; break;
-        case ads::AdPosition::Bottom: at = {centreX, bottom}; break;
-        case ads::AdPosition::TopLeft: at = {left, top}; break;
-        case ads::AdPosition::TopRight: at = {right, top}; break;
-        case ads::AdPosition::BottomLeft: at = {left, bottom}; break;
-        case ads::AdPosition::BottomRight: at = {right, bottom}; break;
-        case ads::AdPosition::Center: at = {centreX, middle}; break;
+        case ads::AdPosition::Top:
+            at = {centreX, top};
+            break;
+        case ads::AdPosition::Bottom:
+            at = {centreX, bottom};
+            break;
+        case ads::AdPosition::TopLeft:
+            at = {left, top};
+            break;
+        case ads::AdPosition::TopRight:
+            at = {right, top};
+            break;
+        case ads::AdPosition::BottomLeft:
+            at = {left, bottom};
+            break;
+        case ads::AdPosition::BottomRight:
+            at = {right, bottom};
+            break;
+        case ads::AdPosition::Center:
+            at = {centreX, middle};
+            break;
     }
     return {at, at + s};
 }
 
 AdOverlay::AdOverlay(Engine& engine) : engine_(engine) {}
 
-ads::AdNetwork* AdOverlay::network() const { return engine_.service<ads::AdNetwork>(); }
+ads::AdNetwork* AdOverlay::network() const {
+    return engine_.service<ads::AdNetwork>();
+}
 
 bool AdOverlay::fullScreenShowing() const {
     auto* n = network();
@@ -118,12 +138,14 @@ void AdOverlay::draw(UiPainter& painter, glm::vec2 canvas) {
         painter.fillRect(r.min, r.max, {0.93f, 0.94f, 0.96f, 1.0f});
         painter.outlineRect(r.min, r.max, {0.55f, 0.58f, 0.62f, 1.0f}, 2.0f);
         float h = std::min(size.y, 40.0f);
-        glm::vec2 badgeMin(r.min.x + 6, r.max.y - 6 - h * 0.6f), badgeMax(r.min.x + 6 + h * 2.2f, r.max.y - 6);
+        glm::vec2 badgeMin(r.min.x + 6, r.max.y - 6 - h * 0.6f),
+            badgeMax(r.min.x + 6 + h * 2.2f, r.max.y - 6);
         painter.fillRect(badgeMin, badgeMax, kBadge, 3.0f);
         painter.text("TEST AD", badgeMin, badgeMax, h * 0.34f, kInk, "center", false);
-        std::string label = "Test banner " + std::to_string(banner->size().width) + "x" + std::to_string(banner->size().height);
-        painter.text(label, {badgeMax.x + 8, r.min.y}, {r.max.x - 6, r.max.y}, std::min(size.y * 0.36f, 26.0f),
-                     {0.2f, 0.22f, 0.26f, 1.0f}, "center");
+        std::string label = "Test banner " + std::to_string(banner->size().width) + "x" +
+                            std::to_string(banner->size().height);
+        painter.text(label, {badgeMax.x + 8, r.min.y}, {r.max.x - 6, r.max.y},
+                     std::min(size.y * 0.36f, 26.0f), {0.2f, 0.22f, 0.26f, 1.0f}, "center");
     }
     auto showing = n->showing();
     if (!showing) return;
@@ -131,16 +153,17 @@ void AdOverlay::draw(UiPainter& painter, glm::vec2 canvas) {
     glm::vec2 centre = canvas * 0.5f;
     glm::vec2 half(380, 230);
     painter.fillRect(centre - half, centre + half, {0.97f, 0.97f, 0.98f, 1.0f}, 14.0f);
-    glm::vec2 badgeMin(centre.x - half.x + 24, centre.y + half.y - 70), badgeMax(badgeMin.x + 170, centre.y + half.y - 24);
+    glm::vec2 badgeMin(centre.x - half.x + 24, centre.y + half.y - 70),
+        badgeMax(badgeMin.x + 170, centre.y + half.y - 24);
     painter.fillRect(badgeMin, badgeMax, kBadge, 6.0f);
     painter.text("TEST AD", badgeMin, badgeMax, 26, kInk, "center", false);
-    painter.text(titleOf(showing->format), {centre.x - half.x, centre.y + 40}, {centre.x + half.x, centre.y + 120}, 48,
-                 kInk);
+    painter.text(titleOf(showing->format), {centre.x - half.x, centre.y + 40},
+                 {centre.x + half.x, centre.y + 120}, 48, kInk);
     painter.text("A simulated advert of the test network. No real advert is shown.",
                  {centre.x - half.x + 40, centre.y - 40}, {centre.x + half.x - 40, centre.y + 40}, 24,
                  {0.3f, 0.32f, 0.36f, 1.0f});
-    painter.text(showing->unitId, {centre.x - half.x + 20, centre.y - 90}, {centre.x + half.x - 20, centre.y - 50}, 16,
-                 {0.5f, 0.52f, 0.56f, 1.0f}, "center", false);
+    painter.text(showing->unitId, {centre.x - half.x + 20, centre.y - 90},
+                 {centre.x + half.x - 20, centre.y - 50}, 16, {0.5f, 0.52f, 0.56f, 1.0f}, "center", false);
     double left = countdown();
     int seconds = static_cast<int>(std::ceil(left));
     std::string line;
@@ -148,8 +171,9 @@ void AdOverlay::draw(UiPainter& painter, glm::vec2 canvas) {
         line = left > 0 ? "Reward in " + std::to_string(seconds) + " s" : "Reward earned - close to collect";
     else
         line = left > 0 ? "Closes in " + std::to_string(seconds) + " s" : "Close the advert to go on";
-    painter.text(line, {centre.x - half.x, centre.y - half.y + 20}, {centre.x + half.x, centre.y - half.y + 80}, 30,
-                 {0.15f, 0.45f, 0.85f, 1.0f}, "center", false);
+    painter.text(line, {centre.x - half.x, centre.y - half.y + 20},
+                 {centre.x + half.x, centre.y - half.y + 80}, 30, {0.15f, 0.45f, 0.85f, 1.0f}, "center",
+                 false);
     CanvasRect x = closeButton(canvas);
     painter.fillRect(x.min, x.max, {0.92f, 0.92f, 0.94f, 0.95f}, 36.0f);
     painter.text("X", x.min, x.max, 40, kInk, "center", false);

@@ -23,7 +23,8 @@ bool soundDeviceLikely() {
     if (std::getenv("PULSE_SERVER")) return true;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
         std::filesystem::path dir(runtime);
-        if (std::filesystem::exists(dir / "pulse" / "native", ec) || std::filesystem::exists(dir / "pipewire-0", ec))
+        if (std::filesystem::exists(dir / "pulse" / "native", ec) ||
+            std::filesystem::exists(dir / "pipewire-0", ec))
             return true;
     }
     return false;
@@ -54,7 +55,8 @@ AudioOutput::AudioOutput(Engine& engine) : engine_(engine), mixer_(kSampleRate) 
     const char* name = SDL_GetCurrentAudioDriver();
     driver_ = name ? name : "none";
     if (device_ == 0) {
-        engine_.log().info(std::string("window: no sound output (") + SDL_GetError() + "); the game plays silently");
+        engine_.log().info(std::string("window: no sound output (") + SDL_GetError() +
+                           "); the game plays silently");
         return;
     }
     if (driver_ == "dummy") engine_.log().info("window: no sound device found; the game plays silently");
@@ -81,15 +83,15 @@ std::size_t AudioOutput::voices() const {
 
 std::shared_ptr<const ClipSamples> AudioOutput::decode(const std::filesystem::path& file, int sampleRate,
                                                        std::string& error) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(file.string().c_str(), &wav, &buffer, &length)) {
         error = SDL_GetError();
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, sampleRate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 1, sampleRate) < 0) {
         error = SDL_GetError();
         SDL_FreeWAV(buffer);
         return nullptr;
@@ -120,7 +122,9 @@ std::shared_ptr<const ClipSamples> AudioOutput::clip(const AudioClip& c) {
         std::string error;
         std::filesystem::path path = engine_.config().contentDir / "sounds" / c.file;
         samples = decode(path, kSampleRate, error);
-        if (!samples) engine_.log().error("sound \"" + c.name() + "\": cannot read " + path.string() + " (" + error + ")");
+        if (!samples)
+            engine_.log().error("sound \"" + c.name() + "\": cannot read " + path.string() + " (" + error +
+                                ")");
     }
     clips_[c.file] = samples;
     return samples;

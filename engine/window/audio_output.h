@@ -6,10 +6,10 @@
 // reports an error after the one line that says so.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <cstdint>
 #include <string>
 
 #include "engine/window/mixer.h"
@@ -35,7 +35,8 @@ public:
     std::size_t voices() const;
 
     // Decodes a WAV file to the mixer's format (mono float); null when it cannot be read.
-    static std::shared_ptr<const ClipSamples> decode(const std::filesystem::path& file, int sampleRate, std::string& error);
+    static std::shared_ptr<const ClipSamples> decode(const std::filesystem::path& file, int sampleRate,
+                                                     std::string& error);
 
 private:
     std::shared_ptr<const ClipSamples> clip(const AudioClip& clip);

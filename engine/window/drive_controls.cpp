@@ -18,14 +18,24 @@ float pastDeadZone(float v, float zone) {
 
 void DriveControls::setKey(DriveKey key, bool down) {
     switch (key) {
-        case DriveKey::Gas: gas_ = down; break;
-        case DriveKey::Brake: brake_ = down; break;
-        case DriveKey::Left: left_ = down; break;
-        case DriveKey::Right: right_ = down; break;
+        case DriveKey::Gas:
+            gas_ = down;
+            break;
+        case DriveKey::Brake:
+            brake_ = down;
+            break;
+        case DriveKey::Left:
+            left_ = down;
+            break;
+        case DriveKey::Right:
+            right_ = down;
+            break;
     }
 }
 
-void DriveControls::releaseKeys() { gas_ = brake_ = left_ = right_ = false; }
+void DriveControls::releaseKeys() {
+    gas_ = brake_ = left_ = right_ = false;
+}
 
 void DriveControls::setGamepad(float stickX, float rightTrigger, float leftTrigger) {
     stick_ = pastDeadZone(std::clamp(stickX, -1.0f, 1.0f), kStickDeadZone);

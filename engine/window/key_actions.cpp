@@ -21,7 +21,8 @@ const std::map<GameKey, std::vector<std::string>>& table() {
         {GameKey::RightIndicator, {"rightind"}},
         {GameKey::Headlights, {"headlights"}},
         {GameKey::Camera,
-         {"rewardedadforcamerachange", "rewardedadforcamerachange1", "switchcamera", "cahngecamera", "cahngecamera1"}},
+         {"rewardedadforcamerachange", "rewardedadforcamerachange1", "switchcamera", "cahngecamera",
+          "cahngecamera1"}},
         {GameKey::SeatBelt, {"seat"}},
         {GameKey::DriveGear, {"upp"}},
         {GameKey::ReverseGear, {"downn"}},
@@ -34,14 +35,19 @@ const std::map<GameKey, std::vector<std::string>>& table() {
 }
 
 bool bindsTo(const std::vector<Binding>& bindings, const std::string& action) {
-    return std::any_of(bindings.begin(), bindings.end(), [&](const Binding& b) { return b.action == action; });
+    return std::any_of(bindings.begin(), bindings.end(),
+                       [&](const Binding& b) { return b.action == action; });
 }
 
 }  // namespace
 
-const std::vector<std::string>& actionsFor(GameKey key) { return table().at(key); }
+const std::vector<std::string>& actionsFor(GameKey key) {
+    return table().at(key);
+}
 
-bool isHeld(GameKey key) { return key == GameKey::Horn; }
+bool isHeld(GameKey key) {
+    return key == GameKey::Horn;
+}
 
 Button* findButtonFor(const World& world, const std::vector<std::string>& actions, bool held) {
     std::vector<Button*> buttons = world.findComponents<Button>();

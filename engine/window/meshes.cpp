@@ -15,7 +15,8 @@ void quad(MeshData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::
     m.vertices.push_back({b, normal, {1, 0}});
     m.vertices.push_back({c, normal, {1, 1}});
     m.vertices.push_back({d, normal, {0, 1}});
-    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        m.indices.push_back(base + i);
 }
 
 }  // namespace
@@ -23,12 +24,12 @@ void quad(MeshData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::
 MeshData makeBox() {
     MeshData m;
     const float h = 0.5f;
-    quad(m, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}, {0, 0, 1});        // back (+Z)
-    quad(m, {h, -h, -h}, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {0, 0, -1});   // front (-Z)
-    quad(m, {h, -h, h}, {h, -h, -h}, {h, h, -h}, {h, h, h}, {1, 0, 0});        // right
-    quad(m, {-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-1, 0, 0});   // left
-    quad(m, {-h, h, h}, {h, h, h}, {h, h, -h}, {-h, h, -h}, {0, 1, 0});        // top
-    quad(m, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}, {0, -1, 0});   // bottom
+    quad(m, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}, {0, 0, 1});       // back (+Z)
+    quad(m, {h, -h, -h}, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {0, 0, -1});  // front (-Z)
+    quad(m, {h, -h, h}, {h, -h, -h}, {h, h, -h}, {h, h, h}, {1, 0, 0});       // right
+    quad(m, {-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-1, 0, 0});  // left
+    quad(m, {-h, h, h}, {h, h, h}, {h, h, -h}, {-h, h, -h}, {0, 1, 0});       // top
+    quad(m, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}, {0, -1, 0});  // bottom
     return m;
 }
 
@@ -52,7 +53,8 @@ MeshData makeCylinder(int segments) {
     }
     for (int i = 0; i < segments; ++i) {
         auto b = static_cast<std::uint32_t>(i * 2);
-        for (std::uint32_t k : {0u, 2u, 3u, 0u, 3u, 1u}) m.indices.push_back(b + k);
+        for (std::uint32_t k : {0u, 2u, 3u, 0u, 3u, 1u})
+            m.indices.push_back(b + k);
     }
     // Caps: fans around a centre vertex.
     for (int side = 0; side < 2; ++side) {
@@ -101,10 +103,14 @@ MeshData makeSphere(int rings, int segments) {
 
 MeshData makeShape(MeshRenderer::Shape shape) {
     switch (shape) {
-        case MeshRenderer::Shape::Box: return makeBox();
-        case MeshRenderer::Shape::Cylinder: return makeCylinder();
-        case MeshRenderer::Shape::Plane: return makePlane();
-        case MeshRenderer::Shape::Sphere: return makeSphere();
+        case MeshRenderer::Shape::Box:
+            return makeBox();
+        case MeshRenderer::Shape::Cylinder:
+            return makeCylinder();
+        case MeshRenderer::Shape::Plane:
+            return makePlane();
+        case MeshRenderer::Shape::Sphere:
+            return makeSphere();
     }
     return makeBox();
 }

@@ -12,7 +12,8 @@ void Mixer::setVoices(const std::vector<VoiceRequest>& requests) {
         if (!r.clip || r.clip->samples.empty()) continue;
         auto it = voices_.find(r.source);
         Voice v;
-        if (it != voices_.end() && it->second.request.playCount == r.playCount && it->second.request.clip == r.clip) {
+        if (it != voices_.end() && it->second.request.playCount == r.playCount &&
+            it->second.request.clip == r.clip) {
             v = it->second;  // carries on where it was
         }
         v.request = r;
@@ -47,7 +48,8 @@ void Mixer::mix(float* out, int frames) {
             v.position += step;
         }
     }
-    for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    for (int i = 0; i < frames * 2; ++i)
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 }  // namespace engine::window

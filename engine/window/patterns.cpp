@@ -11,7 +11,7 @@ namespace engine::window {
 
 namespace {
 
-constexpr int kPeriod = 64;      // pixels of one period of the small patterns
+constexpr int kPeriod = 64;       // pixels of one period of the small patterns
 constexpr int kRoadPeriod = 256;  // the road needs room for thin lines
 
 // A small, stable noise in 0..1 so that asphalt and grass do not look like flat paint.
@@ -21,10 +21,13 @@ float noise(int x, int y) {
     return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f;
 }
 
-std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t channel(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 // Fills a picture by asking `shade` for the colour of each pixel centre (u, v in 0..1 of one period).
-Picture paint(int width, int height, glm::vec2 repeat, const std::function<glm::vec4(float, float, int, int)>& shade) {
+Picture paint(int width, int height, glm::vec2 repeat,
+              const std::function<glm::vec4(float, float, int, int)>& shade) {
     Picture p;
     p.width = width;
     p.height = height;
@@ -54,8 +57,9 @@ Picture stripes(const Texture& t, float n) {
 }
 
 Picture checker(const Texture& t, float n) {
-    return paint(kPeriod, kPeriod, {n, n},
-                 [&](float u, float v, int, int) { return (u < 0.5f) == (v < 0.5f) ? t.color : t.patternColor; });
+    return paint(kPeriod, kPeriod, {n, n}, [&](float u, float v, int, int) {
+        return (u < 0.5f) == (v < 0.5f) ? t.color : t.patternColor;
+    });
 }
 
 // Asphalt with solid edge lines and a dashed centre line; the road runs along v.
@@ -116,7 +120,8 @@ glm::vec4 Picture::pixel(int x, int y) const {
 
 bool isKnownPattern(const std::string& pattern) {
     if (pattern.empty()) return true;
-    return std::any_of(kPatterns.begin(), kPatterns.end(), [&](const PatternEntry& e) { return pattern == e.name; });
+    return std::any_of(kPatterns.begin(), kPatterns.end(),
+                       [&](const PatternEntry& e) { return pattern == e.name; });
 }
 
 Picture makePatternPicture(const Texture& texture) {

@@ -17,8 +17,10 @@ float clockwiseAngle(glm::vec2 centre, glm::vec2 p) {
 }
 
 float wrapDegrees(float a) {
-    while (a > 180.0f) a -= 360.0f;
-    while (a < -180.0f) a += 360.0f;
+    while (a > 180.0f)
+        a -= 360.0f;
+    while (a < -180.0f)
+        a += 360.0f;
     return a;
 }
 
@@ -27,14 +29,16 @@ float wrapDegrees(float a) {
 std::size_t utf8Previous(const std::string& s, std::size_t at) {
     if (at == 0) return 0;
     --at;
-    while (at > 0 && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) --at;
+    while (at > 0 && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80)
+        --at;
     return at;
 }
 
 std::size_t utf8Next(const std::string& s, std::size_t at) {
     if (at >= s.size()) return s.size();
     ++at;
-    while (at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) ++at;
+    while (at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80)
+        ++at;
     return at;
 }
 
@@ -182,7 +186,9 @@ UiState PointerInput::state(double time) const {
 
 // ---- text editing ----
 
-bool PointerInput::editing() const { return field_.get() != nullptr; }
+bool PointerInput::editing() const {
+    return field_.get() != nullptr;
+}
 
 void PointerInput::beginEdit(InputField& field) {
     field_ = Ref<InputField>(&field);
@@ -217,11 +223,21 @@ bool PointerInput::editKey(EditKey key) {
         case EditKey::Delete:
             if (caret_ < editText_.size()) editText_.erase(caret_, utf8Next(editText_, caret_) - caret_);
             break;
-        case EditKey::Left: caret_ = utf8Previous(editText_, caret_); break;
-        case EditKey::Right: caret_ = utf8Next(editText_, caret_); break;
-        case EditKey::Home: caret_ = 0; break;
-        case EditKey::End: caret_ = editText_.size(); break;
-        case EditKey::Enter: endEdit(); return true;
+        case EditKey::Left:
+            caret_ = utf8Previous(editText_, caret_);
+            break;
+        case EditKey::Right:
+            caret_ = utf8Next(editText_, caret_);
+            break;
+        case EditKey::Home:
+            caret_ = 0;
+            break;
+        case EditKey::End:
+            caret_ = editText_.size();
+            break;
+        case EditKey::Enter:
+            endEdit();
+            return true;
         case EditKey::Escape:
             // Escape gives the field its text back and ends the edit without the end-of-edit bindings.
             f->text = originalText_;

@@ -163,10 +163,13 @@ void main() { fragColor = vec4(vColour, 1.0); }
 )";
 
 bool fillsScreen(const Camera& c) {
-    return c.viewport.x <= 0.001f && c.viewport.y <= 0.001f && c.viewport.z >= 0.999f && c.viewport.w >= 0.999f;
+    return c.viewport.x <= 0.001f && c.viewport.y <= 0.001f && c.viewport.z >= 0.999f &&
+           c.viewport.w >= 0.999f;
 }
 
-glm::vec3 rgb(const glm::vec4& c) { return {c.r, c.g, c.b}; }
+glm::vec3 rgb(const glm::vec4& c) {
+    return {c.r, c.g, c.b};
+}
 
 // The sky material's colour, through its texture's colour when it has one.
 glm::vec3 skyColour(const Material& m) {
@@ -184,7 +187,8 @@ std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
     std::array<glm::vec4, 6> planes;
     glm::vec4 r0 = glm::row(m, 0), r1 = glm::row(m, 1), r2 = glm::row(m, 2), r3 = glm::row(m, 3);
     planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-    for (auto& p : planes) p /= glm::length(glm::vec3(p));
+    for (auto& p : planes)
+        p /= glm::length(glm::vec3(p));
     return planes;
 }
 
@@ -242,35 +246,40 @@ std::unique_ptr<ShaderProgram> program(const char* vertex, const char* fragment,
     return std::make_unique<ShaderProgram>((head + vertex).c_str(), (head + fragment).c_str());
 }
 
-}  // namespace
+// A vertex array with its buffers; `layout` sets up the attributes of the bound vertex buffer.
+template <class V, class Layout>
+SceneRenderer::Mesh upload(const std::vector<V>& vertices, const std::vector<std::uint32_t>& indices,
+                           Layout layout) {
+    SceneRenderer::Mesh m;
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(V)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    layout();
+    m.count = static_cast<GLsizei>(indices.size());
+    glBindVertexArray(0);
+    return m;
+}
 
-SceneRenderer::SceneRenderer(Engine& engine, TextureCache& textures)
-    : engine_(engine), textures_(textures) {
-    skyShader_ = program(kSkyVertex, kSkyFragment);
-    const MeshRenderer::Shape shapes[4] = {MeshRenderer::Shape::Box, MeshRenderer::Shape::Cylinder,
-                                           MeshRenderer::Shape::Plane, MeshRenderer::Shape::Sphere};
-    for (MeshRenderer::Shape shape : shapes) {
-        MeshData data = makeShape(shape);
-        Mesh& m = meshes_[static_cast<int>(shape)];
-        glGenVertexArrays(1, &m.vao);
-        glBindVertexArray(m.vao);
-        glGenBuffers(1, &m.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &m.ebo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-        m.count = static_cast<GLsizei>(data.indices.size());
-    }
-    // The sky grid, in normalised device coordinates.
+void meshLayout() {
+    auto attribute = [](GLuint index, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 3, offsetof(Vertex, position));
+    attribute(1, 3, offsetof(Vertex, normal));
+    attribute(2, 2, offsetof(Vertex, uv));
+}
+
+// The sky's grid over the screen, in normalised device coordinates.
+SceneRenderer::Mesh makeSkyGrid() {
     std::vector<glm::vec2> corners;
     for (int j = 0; j <= kSkyRows; ++j)
         for (int i = 0; i <= kSkyColumns; ++i)
@@ -281,19 +290,22 @@ SceneRenderer::SceneRenderer(Engine& engine, TextureCache& textures)
             std::uint32_t a = j * (kSkyColumns + 1) + i, b = a + kSkyColumns + 1;
             cells.insert(cells.end(), {a, a + 1, b + 1, a, b + 1, b});
         }
-    glGenVertexArrays(1, &sky_.vao);
-    glBindVertexArray(sky_.vao);
-    glGenBuffers(1, &sky_.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, sky_.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(glm::vec2)), corners.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &sky_.ebo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sky_.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(cells.size() * sizeof(std::uint32_t)), cells.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
-    sky_.count = static_cast<GLsizei>(cells.size());
-    glBindVertexArray(0);
+    return upload(corners, cells, [] {
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
+    });
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(Engine& engine, TextureCache& textures) : engine_(engine), textures_(textures) {
+    skyShader_ = program(kSkyVertex, kSkyFragment);
+    for (auto shape : {MeshRenderer::Shape::Box, MeshRenderer::Shape::Cylinder, MeshRenderer::Shape::Plane,
+                       MeshRenderer::Shape::Sphere}) {
+        MeshData data = makeShape(shape);
+        meshes_[static_cast<int>(shape)] = upload(data.vertices, data.indices, meshLayout);
+    }
+    sky_ = makeSkyGrid();
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -314,7 +326,8 @@ void SceneRenderer::gather() {
         for (auto& c : o.components()) {
             auto* r = dynamic_cast<MeshRenderer*>(c.get());
             if (!r || !r->isEnabled() || !r->alive()) continue;
-            glm::mat4 model = o.transform().worldMatrix() * glm::scale(glm::mat4(1.0f), shapeScale(r->shape, r->size));
+            glm::mat4 model =
+                o.transform().worldMatrix() * glm::scale(glm::mat4(1.0f), shapeScale(r->shape, r->size));
             glm::vec3 axes(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                            glm::length(glm::vec3(model[2])));
             const Material* m = r->material.get();
@@ -337,7 +350,9 @@ void SceneRenderer::gatherLights(Lights& lights) const {
             ++lights.suns;
             continue;
         }
-        float cutoff = l->kind == Light::Kind::Spot ? std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f)) : -2.0f;
+        float cutoff = l->kind == Light::Kind::Spot
+                           ? std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f))
+                           : -2.0f;
         lights.lamps.push_back({glm::vec4(t.position(), std::max(l->range, 0.01f)),
                                 glm::vec4(glm::normalize(t.forward()), cutoff), colour * kLampScale});
     }
@@ -360,7 +375,8 @@ void SceneRenderer::draw(int width, int height) {
     Lights lights;
     gatherLights(lights);
     if (plan.main) drawCamera(*plan.main, width, height, lights);
-    for (Camera* c : plan.overlays) drawCamera(*c, width, height, lights);
+    for (Camera* c : plan.overlays)
+        drawCamera(*c, width, height, lights);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     glBindVertexArray(0);
@@ -370,7 +386,8 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
     ++stats_.cameras;
     glm::vec4 v = glm::clamp(camera.viewport, glm::vec4(0.0f), glm::vec4(1.0f));
     int x = static_cast<int>(std::lround(v.x * width)), y = static_cast<int>(std::lround(v.y * height));
-    int w = std::max(1, static_cast<int>(std::lround(v.z * width))), h = std::max(1, static_cast<int>(std::lround(v.w * height)));
+    int w = std::max(1, static_cast<int>(std::lround(v.z * width))),
+        h = std::max(1, static_cast<int>(std::lround(v.w * height)));
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
@@ -406,7 +423,8 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
         (item.transparent ? transparent : opaque).emplace_back(nearestDistance(item, eye), &item);
     }
     std::sort(opaque.begin(), opaque.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::sort(transparent.begin(), transparent.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::sort(transparent.begin(), transparent.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
 
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -415,7 +433,8 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
     look_ = look;
     ++cameraSerial_;
     current_ = nullptr;
-    for (auto& [d, item] : opaque) drawItem(*item, lights);
+    for (auto& [d, item] : opaque)
+        drawItem(*item, lights);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
     if (sky) drawSky(look);
@@ -424,7 +443,8 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthFunc(GL_LESS);
     current_ = nullptr;
-    for (auto& [d, item] : transparent) drawItem(*item, lights);
+    for (auto& [d, item] : transparent)
+        drawItem(*item, lights);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -458,9 +478,11 @@ SceneRenderer::MeshProgram& SceneRenderer::meshProgram(const Variant& v) {
     auto it = meshPrograms_.find(key);
     if (it == meshPrograms_.end()) {
         std::string defines = "#define TEXTURED " + std::to_string(v.textured ? 1 : 0) + "\n#define FOG " +
-                              std::to_string(v.fog ? 1 : 0) + "\n#define SMOOTH " + std::to_string(v.smooth ? 1 : 0) +
-                              "\n#define LAMPS " + std::to_string(v.lamps) + "\n";
-        it = meshPrograms_.emplace(key, MeshProgram{program(kMeshVertex, kMeshFragment, defines.c_str()), 0}).first;
+                              std::to_string(v.fog ? 1 : 0) + "\n#define SMOOTH " +
+                              std::to_string(v.smooth ? 1 : 0) + "\n#define LAMPS " +
+                              std::to_string(v.lamps) + "\n";
+        it = meshPrograms_.emplace(key, MeshProgram{program(kMeshVertex, kMeshFragment, defines.c_str()), 0})
+                 .first;
     }
     return it->second;
 }
@@ -479,7 +501,8 @@ void SceneRenderer::drawSky(const CameraLook& look) {
     current_ = nullptr;
 }
 
-int SceneRenderer::nearLamps(const Item& item, const Lights& lights, std::array<const Lamp*, kMaxLampsPerMesh>& out) const {
+int SceneRenderer::nearLamps(const Item& item, const Lights& lights,
+                             std::array<const Lamp*, kMaxLampsPerMesh>& out) const {
     // The lamps whose reach touches the mesh, nearest first.
     std::array<std::pair<float, const Lamp*>, 16> near{};
     int count = 0;
@@ -488,9 +511,11 @@ int SceneRenderer::nearLamps(const Item& item, const Lights& lights, std::array<
         if (d > lamp.position.w + item.radius || count == static_cast<int>(near.size())) continue;
         near[count++] = {d, &lamp};
     }
-    std::sort(near.begin(), near.begin() + count, [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(near.begin(), near.begin() + count,
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     count = std::min(count, kMaxLampsPerMesh);
-    for (int i = 0; i < count; ++i) out[i] = near[i].second;
+    for (int i = 0; i < count; ++i)
+        out[i] = near[i].second;
     return count;
 }
 

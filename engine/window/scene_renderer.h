@@ -32,6 +32,13 @@ namespace engine::window {
 class ShaderProgram;
 class TextureCache;
 
+// What a picture drew.
+struct RenderStats {
+    int cameras = 0;
+    int drawn = 0;   // meshes
+    int culled = 0;  // meshes outside the view of a camera
+};
+
 // The cameras a frame draws: the full-screen one (may be null) and the picture-in-picture ones, in order.
 struct CameraPlan {
     Camera* main = nullptr;
@@ -53,18 +60,14 @@ public:
     // Draws the scene into the current framebuffer of `width` x `height` pixels.
     void draw(int width, int height);
 
-    struct Stats {
-        int cameras = 0;
-        int drawn = 0;
-        int culled = 0;
-    };
-    const Stats& stats() const { return stats_; }
+    const RenderStats& stats() const { return stats_; }
 
-private:
     struct Mesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei count = 0;
     };
+
+private:
     struct Item {
         const MeshRenderer* renderer;
         glm::mat4 model;
@@ -109,7 +112,8 @@ private:
         int lamps = 0;
     };
     MeshProgram& meshProgram(const Variant& variant);
-    int nearLamps(const Item& item, const Lights& lights, std::array<const Lamp*, kMaxLampsPerMesh>& out) const;
+    int nearLamps(const Item& item, const Lights& lights,
+                  std::array<const Lamp*, kMaxLampsPerMesh>& out) const;
     void setFaceCulling(const Item& item);
     void drawItem(const Item& item, const Lights& lights);
 
@@ -122,7 +126,7 @@ private:
     Mesh sky_;
     std::vector<Item> items_;
     std::vector<const Item*> order_;
-    Stats stats_;
+    RenderStats stats_;
     CameraLook look_;
     unsigned cameraSerial_ = 0;
 };

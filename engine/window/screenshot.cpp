@@ -22,9 +22,11 @@ Pixels readFramebuffer(int width, int height) {
     p.rgba.resize(bottomUp.size());
     std::size_t row = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::copy_n(&bottomUp[static_cast<std::size_t>(height - 1 - y) * row], row, &p.rgba[static_cast<std::size_t>(y) * row]);
+        std::copy_n(&bottomUp[static_cast<std::size_t>(height - 1 - y) * row], row,
+                    &p.rgba[static_cast<std::size_t>(y) * row]);
     // The window has no use for alpha: the picture is opaque.
-    for (std::size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
+    for (std::size_t i = 3; i < p.rgba.size(); i += 4)
+        p.rgba[i] = 255;
     return p;
 }
 
@@ -33,7 +35,8 @@ bool writePng(const Pixels& p, const std::filesystem::path& file, std::string& e
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     errno = 0;
     if (!stbi_write_png(file.string().c_str(), p.width, p.height, 4, p.rgba.data(), p.width * 4)) {
-        error = "cannot write " + file.string() + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+        error = "cannot write " + file.string() +
+                (errno ? std::string(": ") + std::strerror(errno) : std::string());
         return false;
     }
     return true;

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include <SDL.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
 #include "engine/core/scene_object.h"
@@ -17,6 +16,7 @@
 #include "engine/window/scene_renderer.h"
 #include "engine/window/textures.h"
 #include "engine/window/ui_painter.h"
+#include "engine/window/ui_renderer.h"
 
 namespace engine::window {
 
@@ -25,70 +25,112 @@ namespace {
 std::optional<DriveKey> driveKeyFor(SDL_Keycode k) {
     switch (k) {
         case SDLK_UP:
-        case SDLK_w: return DriveKey::Gas;
+        case SDLK_w:
+            return DriveKey::Gas;
         case SDLK_DOWN:
-        case SDLK_s: return DriveKey::Brake;
+        case SDLK_s:
+            return DriveKey::Brake;
         case SDLK_LEFT:
-        case SDLK_a: return DriveKey::Left;
+        case SDLK_a:
+            return DriveKey::Left;
         case SDLK_RIGHT:
-        case SDLK_d: return DriveKey::Right;
-        default: return std::nullopt;
+        case SDLK_d:
+            return DriveKey::Right;
+        default:
+            return std::nullopt;
     }
 }
 
-// The keyboard layout of the cabin; README.md lists it for players.
+// The keyboard layout of the cabin.
 std::optional<GameKey> gameKeyFor(SDL_Keycode k) {
     switch (k) {
-        case SDLK_e: return GameKey::Engine;
-        case SDLK_f: return GameKey::Door;
+        case SDLK_e:
+            return GameKey::Engine;
+        case SDLK_f:
+            return GameKey::Door;
         case SDLK_h:
-        case SDLK_SPACE: return GameKey::Horn;
-        case SDLK_q: return GameKey::LeftIndicator;
-        case SDLK_r: return GameKey::RightIndicator;
-        case SDLK_l: return GameKey::Headlights;
-        case SDLK_c: return GameKey::Camera;
-        case SDLK_b: return GameKey::SeatBelt;
-        case SDLK_g: return GameKey::DriveGear;
-        case SDLK_v: return GameKey::ReverseGear;
-        case SDLK_m: return GameKey::Mirror;
-        case SDLK_n: return GameKey::Announcement;
-        case SDLK_t: return GameKey::Respawn;
+        case SDLK_SPACE:
+            return GameKey::Horn;
+        case SDLK_q:
+            return GameKey::LeftIndicator;
+        case SDLK_r:
+            return GameKey::RightIndicator;
+        case SDLK_l:
+            return GameKey::Headlights;
+        case SDLK_c:
+            return GameKey::Camera;
+        case SDLK_b:
+            return GameKey::SeatBelt;
+        case SDLK_g:
+            return GameKey::DriveGear;
+        case SDLK_v:
+            return GameKey::ReverseGear;
+        case SDLK_m:
+            return GameKey::Mirror;
+        case SDLK_n:
+            return GameKey::Announcement;
+        case SDLK_t:
+            return GameKey::Respawn;
         case SDLK_ESCAPE:
-        case SDLK_p: return GameKey::Pause;
-        default: return std::nullopt;
+        case SDLK_p:
+            return GameKey::Pause;
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<GameKey> gameKeyForPad(Uint8 b) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: return GameKey::Engine;
-        case SDL_CONTROLLER_BUTTON_B: return GameKey::Door;
-        case SDL_CONTROLLER_BUTTON_X: return GameKey::Horn;
-        case SDL_CONTROLLER_BUTTON_Y: return GameKey::Camera;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GameKey::LeftIndicator;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GameKey::RightIndicator;
-        case SDL_CONTROLLER_BUTTON_BACK: return GameKey::Headlights;
-        case SDL_CONTROLLER_BUTTON_START: return GameKey::Pause;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return GameKey::DriveGear;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GameKey::ReverseGear;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GameKey::Mirror;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GameKey::SeatBelt;
-        default: return std::nullopt;
+        case SDL_CONTROLLER_BUTTON_A:
+            return GameKey::Engine;
+        case SDL_CONTROLLER_BUTTON_B:
+            return GameKey::Door;
+        case SDL_CONTROLLER_BUTTON_X:
+            return GameKey::Horn;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return GameKey::Camera;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return GameKey::LeftIndicator;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return GameKey::RightIndicator;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return GameKey::Headlights;
+        case SDL_CONTROLLER_BUTTON_START:
+            return GameKey::Pause;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return GameKey::DriveGear;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return GameKey::ReverseGear;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return GameKey::Mirror;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return GameKey::SeatBelt;
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<EditKey> editKeyFor(SDL_Keycode k) {
     switch (k) {
-        case SDLK_BACKSPACE: return EditKey::Backspace;
-        case SDLK_DELETE: return EditKey::Delete;
-        case SDLK_LEFT: return EditKey::Left;
-        case SDLK_RIGHT: return EditKey::Right;
-        case SDLK_HOME: return EditKey::Home;
-        case SDLK_END: return EditKey::End;
+        case SDLK_BACKSPACE:
+            return EditKey::Backspace;
+        case SDLK_DELETE:
+            return EditKey::Delete;
+        case SDLK_LEFT:
+            return EditKey::Left;
+        case SDLK_RIGHT:
+            return EditKey::Right;
+        case SDLK_HOME:
+            return EditKey::Home;
+        case SDLK_END:
+            return EditKey::End;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return EditKey::Enter;
-        case SDLK_ESCAPE: return EditKey::Escape;
-        default: return std::nullopt;
+        case SDLK_KP_ENTER:
+            return EditKey::Enter;
+        case SDLK_ESCAPE:
+            return EditKey::Escape;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -101,11 +143,13 @@ bool isSoftwareRenderer() {
     return false;
 }
 
-[[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
+[[noreturn]] void fail(const std::string& what) {
+    throw std::runtime_error(what + ": " + SDL_GetError());
+}
 
 }  // namespace
 
-Session::Session(Engine& engine, const Options& options) : engine_(engine), options_(options) {
+Session::Session(Engine& engine, const Options& options) : engine_(engine) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) fail("cannot start the video system");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         engine_.log().info(std::string("window: no gamepad support (") + SDL_GetError() + ")");
@@ -114,8 +158,9 @@ Session::Session(Engine& engine, const Options& options) : engine_(engine), opti
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ = SDL_CreateWindow("Busline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(320, options.width),
-                               std::max(180, options.height), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow("Busline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(320, options.width), std::max(180, options.height),
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) fail("cannot open the window");
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
@@ -139,19 +184,14 @@ Session::Session(Engine& engine, const Options& options) : engine_(engine), opti
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     fonts_ = std::make_unique<Fonts>(Fonts::load(engine_.log()));
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
-        ImGui::DestroyContext();
-        SDL_GL_DeleteContext(context_);
-        SDL_DestroyWindow(window_);
-        throw std::runtime_error("cannot set up the UI renderer");
-    }
     try {
         textures_ = std::make_unique<TextureCache>(engine_.config().contentDir / "textures", engine_.log(),
                                                    isSoftwareRenderer());
         renderer_ = std::make_unique<SceneRenderer>(engine_, *textures_);
+        uiRenderer_ = std::make_unique<UiRenderer>(textures_->white().id);
     } catch (...) {
+        renderer_.reset();
         textures_.reset();
-        ImGui_ImplOpenGL3_Shutdown();
         ImGui::DestroyContext();
         SDL_GL_DeleteContext(context_);
         SDL_DestroyWindow(window_);
@@ -162,8 +202,8 @@ Session::Session(Engine& engine, const Options& options) : engine_(engine), opti
     audio_ = std::make_unique<AudioOutput>(engine_);
     glm::ivec2 size = drawableSize();
     canvas_ = CanvasScale::forWindow(size.x, size.y);
-    engine_.log().info(std::string("window: ") + std::to_string(size.x) + "x" + std::to_string(size.y) + ", " +
-                       reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", video " +
+    engine_.log().info(std::string("window: ") + std::to_string(size.x) + "x" + std::to_string(size.y) +
+                       ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", video " +
                        SDL_GetCurrentVideoDriver() + ", sound " + audio_->driver());
     pinLoadedLibraries();
     engine_.addSystem(*this);
@@ -173,9 +213,9 @@ Session::~Session() {
     engine_.removeSystem(*this);
     audio_.reset();
     if (pad_) SDL_GameControllerClose(pad_);
+    uiRenderer_.reset();
     renderer_.reset();
     textures_.reset();
-    ImGui_ImplOpenGL3_Shutdown();
     ImGui::DestroyContext();
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
@@ -223,20 +263,35 @@ void Session::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT) pointerUp(toDrawable(e.button.x, e.button.y));
             break;
-        case SDL_MOUSEMOTION: pointerMove(toDrawable(e.motion.x, e.motion.y)); break;
+        case SDL_MOUSEMOTION:
+            pointerMove(toDrawable(e.motion.x, e.motion.y));
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                case SDL_WINDOWEVENT_MINIMIZED: focus(false); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    focus(false);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_RESTORED: focus(true); break;
-                case SDL_WINDOWEVENT_LEAVE: drive_.setPointer(std::nullopt); break;
-                default: break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    focus(true);
+                    break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    drive_.setPointer(std::nullopt);
+                    break;
+                default:
+                    break;
             }
             break;
-        case SDL_KEYDOWN: keyEvent(e.key, true); break;
-        case SDL_KEYUP: keyEvent(e.key, false); break;
-        case SDL_TEXTINPUT: pointer_.type(e.text.text); break;
+        case SDL_KEYDOWN:
+            keyEvent(e.key, true);
+            break;
+        case SDL_KEYUP:
+            keyEvent(e.key, false);
+            break;
+        case SDL_TEXTINPUT:
+            pointer_.type(e.text.text);
+            break;
         case SDL_CONTROLLERDEVICEADDED:
             if (!pad_) {
                 pad_ = SDL_GameControllerOpen(e.cdevice.which);
@@ -249,9 +304,14 @@ void Session::handle(const SDL_Event& e) {
                 pad_ = nullptr;
             }
             break;
-        case SDL_CONTROLLERBUTTONDOWN: controllerButton(e.cbutton.button, true); break;
-        case SDL_CONTROLLERBUTTONUP: controllerButton(e.cbutton.button, false); break;
-        default: break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            controllerButton(e.cbutton.button, true);
+            break;
+        case SDL_CONTROLLERBUTTONUP:
+            controllerButton(e.cbutton.button, false);
+            break;
+        default:
+            break;
     }
 }
 
@@ -264,7 +324,8 @@ void Session::keyEvent(const SDL_KeyboardEvent& e, bool down) {
     }
     if (down && k == SDLK_F12) {
         std::string error;
-        auto file = engine_.prefs().file().parent_path() / ("screenshot-" + std::to_string(++screenshotCount_) + ".png");
+        auto file = engine_.prefs().file().parent_path() /
+                    ("screenshot-" + std::to_string(++screenshotCount_) + ".png");
         if (saveScreenshot(file, error))
             engine_.log().info("window: screenshot " + file.string());
         else
@@ -303,12 +364,15 @@ void Session::pointerMove(glm::vec2 p) {
     pointer_.move(p, canvas_.toCanvas(p), layout_);
 }
 
-void Session::pointerUp(glm::vec2 p) { pointer_.release(p, canvas_.toCanvas(p), layout_); }
+void Session::pointerUp(glm::vec2 p) {
+    pointer_.release(p, canvas_.toCanvas(p), layout_);
+}
 
 void Session::gameKey(GameKey key, bool down) {
     if (isHeld(key)) {
         if (down) {
-            if (Button* b = buttonForKey(engine_.world(), key); b && b->press()) heldKeys_[key] = Ref<Button>(b);
+            if (Button* b = buttonForKey(engine_.world(), key); b && b->press())
+                heldKeys_[key] = Ref<Button>(b);
         } else if (auto it = heldKeys_.find(key); it != heldKeys_.end()) {
             if (Button* b = it->second.get()) b->release();
             heldKeys_.erase(it);
@@ -319,7 +383,9 @@ void Session::gameKey(GameKey key, bool down) {
     if (Button* b = buttonForKey(engine_.world(), key)) b->click();
 }
 
-void Session::driveKey(DriveKey key, bool down) { drive_.setKey(key, down); }
+void Session::driveKey(DriveKey key, bool down) {
+    drive_.setKey(key, down);
+}
 
 void Session::focus(bool focused) {
     // As on a phone: losing the window is going to the background (focus lost, then pause); coming back
@@ -358,7 +424,9 @@ void Session::beforeFrame() {
     engine_.input().drive() = ads_->fullScreenShowing() ? DriveInput{} : drive_.input(controlScheme());
 }
 
-void Session::afterFrame() { audio_->sync(); }
+void Session::afterFrame() {
+    audio_->sync();
+}
 
 void Session::layoutUi() {
     glm::ivec2 size = drawableSize();
@@ -390,24 +458,32 @@ void Session::draw() {
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(size.x), static_cast<float>(size.y));
     io.DeltaTime = static_cast<float>(std::max(engine_.time().realDelta(), 1e-4));
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     painter_->begin(ImGui::GetBackgroundDrawList(), canvas_);
     painter_->drawLayout(layout_, pointer_.state(engine_.time().realTime()));
+    painter_->end();
     painter_->begin(ImGui::GetForegroundDrawList(), canvas_);
     ads_->draw(*painter_, canvas_.size);
+    painter_->end();
     ImGui::Render();
-    glViewport(0, 0, size.x, size.y);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    uiRenderer_->render(*ImGui::GetDrawData(), size.x, size.y);
     if (!drewOnce_) {
         drewOnce_ = true;
         pinLoadedLibraries();
     }
 }
 
-void Session::present() { SDL_GL_SwapWindow(window_); }
+void Session::present() {
+    SDL_GL_SwapWindow(window_);
+}
 
-void Session::finishDrawing() const { glFinish(); }
+void Session::finishDrawing() const {
+    glFinish();
+}
+
+const RenderStats& Session::renderStats() const {
+    return renderer_->stats();
+}
 
 Pixels Session::capture() const {
     glm::ivec2 size = drawableSize();

@@ -24,6 +24,7 @@
 #include "engine/window/drive_controls.h"
 #include "engine/window/key_actions.h"
 #include "engine/window/pointer_input.h"
+#include "engine/window/scene_renderer.h"
 #include "engine/window/screenshot.h"
 #include "engine/window/ui_layout.h"
 #include "engine/window/window_app.h"
@@ -43,9 +44,9 @@ namespace engine::window {
 class AdOverlay;
 class AudioOutput;
 class Fonts;
-class SceneRenderer;
 class TextureCache;
 class UiPainter;
+class UiRenderer;
 
 class Session : public System {
 public:
@@ -85,6 +86,8 @@ public:
     double refreshRate() const { return refreshHz_; }
     bool vsync() const { return vsync_; }
     AudioOutput& audio() { return *audio_; }
+    // What the last picture drew: cameras, meshes drawn and left out as outside the view.
+    const RenderStats& renderStats() const;
     PointerInput& pointer() { return pointer_; }
 
 private:
@@ -96,7 +99,6 @@ private:
     ControlScheme controlScheme() const;
 
     Engine& engine_;
-    Options options_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext
     SDL_GameController* pad_ = nullptr;
@@ -111,6 +113,7 @@ private:
     std::unique_ptr<SceneRenderer> renderer_;
     std::unique_ptr<Fonts> fonts_;
     std::unique_ptr<UiPainter> painter_;
+    std::unique_ptr<UiRenderer> uiRenderer_;
     std::unique_ptr<AdOverlay> ads_;
     std::unique_ptr<AudioOutput> audio_;
     CanvasScale canvas_;

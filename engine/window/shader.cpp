@@ -63,7 +63,9 @@ ShaderProgram::ShaderProgram(const char* vertexSource, const char* fragmentSourc
     }
 }
 
-ShaderProgram::~ShaderProgram() { glDeleteProgram(program_); }
+ShaderProgram::~ShaderProgram() {
+    glDeleteProgram(program_);
+}
 
 GLint ShaderProgram::uniform(const std::string& name) {
     auto it = uniforms_.find(name);

@@ -16,7 +16,8 @@ namespace {
 std::string signatureOf(const Texture& t) {
     std::ostringstream s;
     s << t.file << '|' << t.pattern << '|' << t.patternScale;
-    for (int i = 0; i < 4; ++i) s << '|' << t.color[i] << '|' << t.patternColor[i];
+    for (int i = 0; i < 4; ++i)
+        s << '|' << t.color[i] << '|' << t.patternColor[i];
     return s.str();
 }
 
@@ -31,7 +32,8 @@ TextureCache::TextureCache(std::filesystem::path textureDir, Log& log, bool chea
 }
 
 TextureCache::~TextureCache() {
-    for (auto& [key, e] : entries_) glDeleteTextures(1, &e.texture.id);
+    for (auto& [key, e] : entries_)
+        glDeleteTextures(1, &e.texture.id);
     glDeleteTextures(1, &white_.id);
 }
 
@@ -43,13 +45,15 @@ GLuint TextureCache::upload(const Picture& p) const {
     std::vector<std::uint8_t> flipped(p.rgba.size());
     std::size_t row = static_cast<std::size_t>(p.width) * 4;
     for (int y = 0; y < p.height; ++y)
-        std::copy_n(&p.rgba[static_cast<std::size_t>(y) * row], row, &flipped[static_cast<std::size_t>(p.height - 1 - y) * row]);
+        std::copy_n(&p.rgba[static_cast<std::size_t>(y) * row], row,
+                    &flipped[static_cast<std::size_t>(p.height - 1 - y) * row]);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     // A software rasteriser samples the nearest texel of the nearest mipmap level: patterns are blocks of
     // colour, which stay sharp that way, and blending texels is the dearest thing it does.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, cheapFiltering_ ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    cheapFiltering_ ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, cheapFiltering_ ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -68,15 +72,17 @@ GpuTexture TextureCache::make(const Texture& t) {
             stbi_image_free(data);
             // The asset's colour tints its picture.
             for (std::size_t i = 0; i < picture.rgba.size(); ++i)
-                picture.rgba[i] = static_cast<std::uint8_t>(picture.rgba[i] * std::clamp(t.color[i % 4], 0.0f, 1.0f));
+                picture.rgba[i] =
+                    static_cast<std::uint8_t>(picture.rgba[i] * std::clamp(t.color[i % 4], 0.0f, 1.0f));
         } else if (reported_.insert(t.name()).second) {
-            log_.error("texture \"" + t.name() + "\": cannot read " + path.string() + " (" + stbi_failure_reason() +
-                       "); drawn as its flat colour");
+            log_.error("texture \"" + t.name() + "\": cannot read " + path.string() + " (" +
+                       stbi_failure_reason() + "); drawn as its flat colour");
         }
     }
     if (picture.rgba.empty()) {
         if (!isKnownPattern(t.pattern) && reported_.insert(t.name()).second)
-            log_.error("texture \"" + t.name() + "\": unknown pattern \"" + t.pattern + "\"; drawn as its flat colour");
+            log_.error("texture \"" + t.name() + "\": unknown pattern \"" + t.pattern +
+                       "\"; drawn as its flat colour");
         picture = makePatternPicture(t);
     }
     GpuTexture g;

@@ -35,7 +35,9 @@ glm::mat3 rotationScale(float degrees, glm::vec2 scale) {
     return m;
 }
 
-glm::vec2 apply(const glm::mat3& m, glm::vec2 p) { return glm::vec2(m * glm::vec3(p, 1.0f)); }
+glm::vec2 apply(const glm::mat3& m, glm::vec2 p) {
+    return glm::vec2(m * glm::vec3(p, 1.0f));
+}
 
 // The Z angle of a rotation, counter-clockwise in degrees, as a UI element turns on the screen.
 float screenAngle(const glm::quat& q) {
@@ -49,7 +51,8 @@ void collectCanvases(SceneObject& o, std::vector<std::pair<Canvas*, SceneObject*
         out.emplace_back(canvas, &o);
         return;
     }
-    for (auto& c : o.children()) collectCanvases(*c, out);
+    for (auto& c : o.children())
+        collectCanvases(*c, out);
 }
 
 }  // namespace
@@ -62,15 +65,22 @@ CanvasScale CanvasScale::forWindow(int widthPixels, int heightPixels) {
     return c;
 }
 
-glm::vec2 CanvasScale::toCanvas(glm::vec2 p) const { return {p.x / scale, size.y - p.y / scale}; }
-
-glm::vec2 CanvasScale::toWindow(glm::vec2 p) const { return {p.x * scale, (size.y - p.y) * scale}; }
-
-std::array<glm::vec2, 4> UiElement::corners() const {
-    return {apply(toCanvas, min), apply(toCanvas, {max.x, min.y}), apply(toCanvas, max), apply(toCanvas, {min.x, max.y})};
+glm::vec2 CanvasScale::toCanvas(glm::vec2 p) const {
+    return {p.x / scale, size.y - p.y / scale};
 }
 
-glm::vec2 UiElement::centre() const { return apply(toCanvas, (min + max) * 0.5f); }
+glm::vec2 CanvasScale::toWindow(glm::vec2 p) const {
+    return {p.x * scale, (size.y - p.y) * scale};
+}
+
+std::array<glm::vec2, 4> UiElement::corners() const {
+    return {apply(toCanvas, min), apply(toCanvas, {max.x, min.y}), apply(toCanvas, max),
+            apply(toCanvas, {min.x, max.y})};
+}
+
+glm::vec2 UiElement::centre() const {
+    return apply(toCanvas, (min + max) * 0.5f);
+}
 
 glm::vec2 UiElement::canvasSize() const {
     auto c = corners();
@@ -84,14 +94,19 @@ bool UiElement::contains(glm::vec2 p) const {
     return local.x >= min.x && local.x <= max.x && local.y >= min.y && local.y <= max.y;
 }
 
-bool UiElement::catchesPointer() const { return image || handlesPointer(); }
+bool UiElement::catchesPointer() const {
+    return image || handlesPointer();
+}
 
-bool UiElement::handlesPointer() const { return button || field || wheel || hold; }
+bool UiElement::handlesPointer() const {
+    return button || field || wheel || hold;
+}
 
 void UiLayout::build(const World& world, glm::vec2 canvasSize, const Filter& hide) {
     elements_.clear();
     std::vector<std::pair<Canvas*, SceneObject*>> canvases;
-    for (SceneObject* root : world.roots()) collectCanvases(*root, canvases);
+    for (SceneObject* root : world.roots())
+        collectCanvases(*root, canvases);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const auto& a, const auto& b) { return a.first->order < b.first->order; });
     for (auto& [canvas, object] : canvases) {
@@ -109,8 +124,8 @@ void UiLayout::build(const World& world, glm::vec2 canvasSize, const Filter& hid
     }
 }
 
-void UiLayout::add(SceneObject& o, int parent, glm::vec2 parentMin, glm::vec2 parentMax, const glm::mat3& parentToCanvas,
-                   float parentRotation, bool disabled, const Filter& hide) {
+void UiLayout::add(SceneObject& o, int parent, glm::vec2 parentMin, glm::vec2 parentMax,
+                   const glm::mat3& parentToCanvas, float parentRotation, bool disabled, const Filter& hide) {
     if (!o.activeInHierarchy() || o.destroyed()) return;
     if (hide && hide(o)) return;
     UiElement e;
@@ -135,7 +150,8 @@ void UiLayout::add(SceneObject& o, int parent, glm::vec2 parentMin, glm::vec2 pa
     }
     float angle = screenAngle(o.transform().localRotation());
     glm::vec2 scale(o.transform().localScale());
-    e.toCanvas = parentToCanvas * translation(pivotPoint) * rotationScale(angle, scale) * translation(-pivotPoint);
+    e.toCanvas =
+        parentToCanvas * translation(pivotPoint) * rotationScale(angle, scale) * translation(-pivotPoint);
     e.rotation = parentRotation + angle;
 
     e.image = enabledComponent<Image>(o);
@@ -152,7 +168,8 @@ void UiLayout::add(SceneObject& o, int parent, glm::vec2 parentMin, glm::vec2 pa
     glm::vec2 min = e.min, max = e.max;
     glm::mat3 toCanvas = e.toCanvas;
     float rotation = e.rotation;
-    for (auto& child : o.children()) add(*child, index, min, max, toCanvas, rotation, disabled, hide);
+    for (auto& child : o.children())
+        add(*child, index, min, max, toCanvas, rotation, disabled, hide);
 }
 
 int UiLayout::hit(glm::vec2 p) const {

@@ -30,7 +30,7 @@ class HoldButton;
 namespace engine::window {
 
 struct CanvasScale {
-    float scale = 1.0f;          // window pixels per canvas unit
+    float scale = 1.0f;         // window pixels per canvas unit
     glm::vec2 size{1280, 720};  // canvas units covering the window
 
     static CanvasScale forWindow(int widthPixels, int heightPixels);
@@ -83,8 +83,8 @@ public:
     int find(const SceneObject& object) const;
 
 private:
-    void add(SceneObject& object, int parent, glm::vec2 parentMin, glm::vec2 parentMax, const glm::mat3& parentToCanvas,
-             float parentRotation, bool disabled, const Filter& hide);
+    void add(SceneObject& object, int parent, glm::vec2 parentMin, glm::vec2 parentMax,
+             const glm::mat3& parentToCanvas, float parentRotation, bool disabled, const Filter& hide);
     std::vector<UiElement> elements_;
 };
 

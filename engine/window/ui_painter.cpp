@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <vector>
 
-#include <glm/trigonometric.hpp>
 #include <imgui.h>
+#include <glm/trigonometric.hpp>
 
 #include "engine/core/assets.h"
 #include "engine/physics/vehicle_controller.h"
@@ -32,7 +32,9 @@ ImU32 colourOf(glm::vec4 c) {
                     static_cast<int>(c.b * 255 + 0.5f), static_cast<int>(c.a * 255 + 0.5f));
 }
 
-ImVec2 im(glm::vec2 p) { return {p.x, p.y}; }
+ImVec2 im(glm::vec2 p) {
+    return {p.x, p.y};
+}
 
 // Dark text on light colours, white on dark ones.
 glm::vec4 labelColourOn(glm::vec4 c) {
@@ -45,8 +47,9 @@ glm::vec4 labelColourOn(glm::vec4 c) {
 // ---- fonts ----
 
 std::string findDejaVuSans() {
-    for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf",
-                             "/usr/local/share/fonts/DejaVuSans.ttf"}) {
+    for (const char* path :
+         {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+          "/usr/local/share/fonts/DejaVuSans.ttf"}) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(path, ec)) return path;
     }
@@ -56,6 +59,8 @@ std::string findDejaVuSans() {
 Fonts Fonts::load(Log& log) {
     Fonts f;
     ImGuiIO& io = ImGui::GetIO();
+    // Lines are drawn as plain geometry, not from the atlas, so that they need no sampling either.
+    io.Fonts->Flags |= ImFontAtlasFlags_NoBakedLines;
     std::string path = findDejaVuSans();
     if (!path.empty()) {
         for (float size : {18.0f, 36.0f, 72.0f}) {
@@ -69,13 +74,12 @@ Fonts Fonts::load(Log& log) {
         }
     }
     if (f.count_ == 0) {
-        log.error("window: the DejaVu Sans font (Debian package fonts-dejavu-core) is not installed; texts use "
-                  "a plain built-in font");
+        log.error(
+            "window: the DejaVu Sans font (Debian package fonts-dejavu-core) is not installed; texts use "
+            "a plain built-in font");
         f.fonts_[0] = io.Fonts->AddFontDefault();
         f.sizes_[0] = 13.0f;
         f.count_ = 1;
-    } else {
-        f.real_ = true;
     }
     return f;
 }
@@ -87,6 +91,17 @@ ImFont* Fonts::forSize(float pixels) const {
 }
 
 // ---- primitives ----
+
+void UiPainter::begin(ImDrawList* list, const CanvasScale& canvas) {
+    list_ = list;
+    canvas_ = canvas;
+    list_->PushTextureID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(textures_.white().id)));
+}
+
+void UiPainter::end() {
+    list_->PopTextureID();
+    list_ = nullptr;
+}
 
 void UiPainter::fillRect(glm::vec2 min, glm::vec2 max, glm::vec4 colour, float rounding) {
     glm::vec2 a = canvas_.toWindow({min.x, max.y}), b = canvas_.toWindow({max.x, min.y});
@@ -112,7 +127,8 @@ void UiPainter::text(const std::string& s, glm::vec2 min, glm::vec2 max, float s
     const char* p = s.c_str();
     const char* end = p + s.size();
     while (p < end) {
-        const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* lineEnd =
+            static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
         if (!lineEnd) lineEnd = end;
         const char* q = p;
         while (q < lineEnd) {
@@ -120,13 +136,15 @@ void UiPainter::text(const std::string& s, glm::vec2 min, glm::vec2 max, float s
             if (cut <= q) cut = lineEnd;
             lines.emplace_back(q, cut);
             q = cut;
-            while (q < lineEnd && *q == ' ') ++q;
+            while (q < lineEnd && *q == ' ')
+                ++q;
         }
         if (lineEnd == p) lines.emplace_back(p, p);
         p = lineEnd + 1;
     }
     float lineHeight = pixels;
     float y = (topLeft.y + bottomRight.y) * 0.5f - lineHeight * static_cast<float>(lines.size()) * 0.5f;
+    list_->PushTextureID(font->ContainerAtlas->TexID);
     for (auto& [a, b] : lines) {
         float w = font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, a, b).x;
         float x = topLeft.x;
@@ -135,6 +153,7 @@ void UiPainter::text(const std::string& s, glm::vec2 min, glm::vec2 max, float s
         list_->AddText(font, pixels, ImVec2(std::round(x), std::round(y)), colourOf(colour), a, b);
         y += lineHeight;
     }
+    list_->PopTextureID();
 }
 
 // ---- elements ----
@@ -145,7 +164,8 @@ glm::vec2 UiPainter::toWindow(const UiElement& e, glm::vec2 unit) const {
 }
 
 void UiPainter::drawLayout(const UiLayout& layout, const UiState& state) {
-    for (const UiElement& e : layout.elements()) drawElement(e, state);
+    for (const UiElement& e : layout.elements())
+        drawElement(e, state);
 }
 
 void UiPainter::drawElement(const UiElement& e, const UiState& state) {
@@ -181,16 +201,18 @@ void UiPainter::drawImage(const UiElement& e, glm::vec4 colour) {
         const Texture* texture = sprite ? sprite->texture.get() : nullptr;
         const GpuTexture& t = textures_.get(texture);
         // Texture rows run from v = 0 at the bottom; the repeat tiles the pattern across the image.
-        list_->AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(t.id)), im(toWindow(e, {0, 1})),
-                            im(toWindow(e, {1, 1})), im(toWindow(e, {1, 0})), im(toWindow(e, {0, 0})),
-                            ImVec2(0, t.repeat.y), ImVec2(t.repeat.x, t.repeat.y), ImVec2(t.repeat.x, 0), ImVec2(0, 0),
-                            colourOf(colour));
+        list_->AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(t.id)),
+                            im(toWindow(e, {0, 1})), im(toWindow(e, {1, 1})), im(toWindow(e, {1, 0})),
+                            im(toWindow(e, {0, 0})), ImVec2(0, t.repeat.y), ImVec2(t.repeat.x, t.repeat.y),
+                            ImVec2(t.repeat.x, 0), ImVec2(0, 0), colourOf(colour));
     }
     if (sprite && !sprite->label.empty()) {
         glm::vec2 size = e.canvasSize();
         glm::vec2 centre = e.centre();
-        float fontSize = std::min(size.y * 0.45f, size.x * 2.0f / std::max<std::size_t>(3, sprite->label.size() + 1));
-        text(sprite->label, centre - size * 0.5f, centre + size * 0.5f, fontSize, labelColourOn(colour), "center", false);
+        float fontSize =
+            std::min(size.y * 0.45f, size.x * 2.0f / std::max<std::size_t>(3, sprite->label.size() + 1));
+        text(sprite->label, centre - size * 0.5f, centre + size * 0.5f, fontSize, labelColourOn(colour),
+             "center", false);
     }
 }
 
@@ -210,8 +232,8 @@ void UiPainter::drawShape(const UiElement& e, const std::string& shape, glm::vec
         if (shape == "coin") {
             auto ring = ellipse({0.5f, 0.5f}, {0.36f, 0.36f}, 40);
             glm::vec4 darker(glm::vec3(colour) * 0.72f, colour.a);
-            list_->AddPolyline(ring.data(), static_cast<int>(ring.size()), colourOf(darker), ImDrawFlags_Closed,
-                               std::max(1.0f, e.canvasSize().x * canvas_.scale * 0.06f));
+            list_->AddPolyline(ring.data(), static_cast<int>(ring.size()), colourOf(darker),
+                               ImDrawFlags_Closed, std::max(1.0f, e.canvasSize().x * canvas_.scale * 0.06f));
         }
     } else if (shape == "star") {
         glm::vec2 centre(0.5f, 0.5f);
@@ -221,7 +243,8 @@ void UiPainter::drawShape(const UiElement& e, const std::string& shape, glm::vec
                 float a = kPi / 2 + k * 2 * kPi / 10;
                 return im(toWindow(e, centre + glm::vec2(std::cos(a), std::sin(a)) * glm::vec2(0.5f * r)));
             };
-            ImVec2 tip = at(2.0f * i, 1.0f), before = at(2.0f * i - 1, 0.42f), after = at(2.0f * i + 1, 0.42f);
+            ImVec2 tip = at(2.0f * i, 1.0f), before = at(2.0f * i - 1, 0.42f),
+                   after = at(2.0f * i + 1, 0.42f);
             list_->AddTriangleFilled(mid, before, tip, c);
             list_->AddTriangleFilled(mid, tip, after, c);
         }
@@ -247,7 +270,8 @@ void UiPainter::drawShape(const UiElement& e, const std::string& shape, glm::vec
                                colourOf(glm::vec4(glm::vec3(colour) * 0.35f, colour.a)));
     } else {
         // A shape this build does not know is drawn as the plain rect.
-        ImVec2 quad[4] = {im(toWindow(e, {0, 0})), im(toWindow(e, {1, 0})), im(toWindow(e, {1, 1})), im(toWindow(e, {0, 1}))};
+        ImVec2 quad[4] = {im(toWindow(e, {0, 0})), im(toWindow(e, {1, 0})), im(toWindow(e, {1, 1})),
+                          im(toWindow(e, {0, 1}))};
         list_->AddConvexPolyFilled(quad, 4, c);
     }
 }
@@ -289,7 +313,8 @@ void UiPainter::drawField(const UiElement& e, const UiState& state, bool dimmed)
     float pad = std::min(12.0f, size.x * 0.05f);
     glm::vec2 textMin(min.x + pad, min.y), textMax(max.x - pad, max.y);
     if (shown.empty() && !editing) {
-        text(e.field->placeholder, textMin, textMax, fontSize, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f) * dim, "left", false);
+        text(e.field->placeholder, textMin, textMax, fontSize, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f) * dim,
+             "left", false);
     } else {
         text(shown, textMin, textMax, fontSize, glm::vec4(0.08f, 0.08f, 0.08f, 1.0f) * dim, "left", false);
     }
@@ -312,7 +337,8 @@ void UiPainter::drawText(const UiElement& e, bool dimmed) {
     glm::vec2 size = e.canvasSize();
     glm::vec2 centre = e.centre();
     float scale = e.max.x > e.min.x ? size.x / (e.max.x - e.min.x) : 1.0f;
-    text(e.text->text, centre - size * 0.5f, centre + size * 0.5f, e.text->fontSize * scale, colour, e.text->align);
+    text(e.text->text, centre - size * 0.5f, centre + size * 0.5f, e.text->fontSize * scale, colour,
+         e.text->align);
 }
 
 }  // namespace engine::window

@@ -44,13 +44,11 @@ public:
     // own font when DejaVu Sans is not installed.
     static Fonts load(Log& log);
     ImFont* forSize(float pixels) const;
-    bool real() const { return real_; }
 
 private:
     ImFont* fonts_[4] = {};
     float sizes_[4] = {};
     int count_ = 0;
-    bool real_ = false;
 };
 
 // The DejaVu Sans file shipped by Debian's fonts-dejavu-core, or "" when it is not there.
@@ -60,10 +58,10 @@ class UiPainter {
 public:
     UiPainter(TextureCache& textures, const Fonts& fonts) : textures_(textures), fonts_(fonts) {}
 
-    void begin(ImDrawList* list, const CanvasScale& canvas) {
-        list_ = list;
-        canvas_ = canvas;
-    }
+    // Drawing goes to `list` between begin and end. Flat colour is drawn with the plain white texture,
+    // which the UI renderer draws without sampling.
+    void begin(ImDrawList* list, const CanvasScale& canvas);
+    void end();
     void drawLayout(const UiLayout& layout, const UiState& state);
 
     // ---- primitives, in canvas units (also used by the advert overlay) ----

@@ -32,7 +32,8 @@ int run(Engine& engine, const Options& options) {
     try {
         session = std::make_unique<Session>(engine, options);
     } catch (const std::exception& e) {
-        engine.log().error(std::string("window: ") + e.what());
+        engine.log().error(std::string("window: ") + e.what() +
+                           " (without a display, play the headless demo: busline --headless --demo)");
         return 1;
     }
     const bool screenshot = !options.screenshotFile.empty();
@@ -40,9 +41,14 @@ int run(Engine& engine, const Options& options) {
     auto last = Clock::now();
     for (;;) {
         auto start = Clock::now();
-        if (!session->pumpEvents() || engine.device().quitRequested()) break;
+        if (!session->pumpEvents() || engine.device().quitRequested()) {
+            if (!screenshot) break;
+            engine.log().error("window: the game ended before the screenshot's time");
+            return 1;
+        }
         // Screenshots run on simulated time; play runs on the real clock, a slow frame counting as 0.1 s.
-        double delta = screenshot ? kScreenshotStep : clampFrameDelta(std::chrono::duration<double>(start - last).count());
+        double delta = screenshot ? kScreenshotStep
+                                  : clampFrameDelta(std::chrono::duration<double>(start - last).count());
         last = start;
         session->beforeFrame();
         engine.frame(delta);

@@ -24,7 +24,8 @@ protected:
     std::shared_ptr<ads::FullScreenAd> loaded(ads::Format format) {
         std::shared_ptr<ads::FullScreenAd> ad;
         network().load(format, "test-unit", {}, [&](std::shared_ptr<ads::FullScreenAd> a, auto) { ad = a; });
-        for (int i = 0; i < 30 && !ad; ++i) frame();
+        for (int i = 0; i < 30 && !ad; ++i)
+            frame();
         EXPECT_NE(ad, nullptr);
         return ad;
     }
@@ -58,8 +59,10 @@ TEST_F(AdOverlayTest, BannersSitAtTheirAnchorWithTheirSize) {
         auto view = network().createBanner("unit", c.size, c.position);
         CanvasRect r = engine::window::bannerRect(*view, canvas);
         EXPECT_EQ(r.min, c.min) << static_cast<int>(c.position);
-        glm::vec2 size = c.size.adaptive ? glm::vec2(1280, c.size.height) : glm::vec2(c.size.width, c.size.height);
-        EXPECT_EQ(r.max - r.min, size) << static_cast<int>(c.position) << " (the adaptive banner spans the window)";
+        glm::vec2 size =
+            c.size.adaptive ? glm::vec2(1280, c.size.height) : glm::vec2(c.size.width, c.size.height);
+        EXPECT_EQ(r.max - r.min, size)
+            << static_cast<int>(c.position) << " (the adaptive banner spans the window)";
     }
 }
 
@@ -120,7 +123,8 @@ TEST_F(AdOverlayTest, WithoutAutomaticCloseTheRewardWaitsForTheCountdownAndTheCl
 TEST_F(AdOverlayTest, ABannerCatchesPressesOnItself) {
     auto banner = network().createBanner("banner-unit", ads::AdSize::banner(), ads::AdPosition::TopLeft);
     banner->loadAd({});
-    for (int i = 0; i < 30 && !banner->visible(); ++i) frame();
+    for (int i = 0; i < 30 && !banner->visible(); ++i)
+        frame();
     ASSERT_TRUE(banner->visible());
     // The top of the engine button, in the top-left corner, lies under the banner.
     glm::vec2 underBanner = pixelOf("Canvas/Engine", {0.5f, 0.9f});

@@ -11,10 +11,13 @@ namespace {
 
 class AudioOutputTest : public WindowTest {
 protected:
-    engine::AudioSource& ambience() { return *engine().world().find("Ambience")->getComponent<engine::AudioSource>(); }
+    engine::AudioSource& ambience() {
+        return *engine().world().find("Ambience")->getComponent<engine::AudioSource>();
+    }
     int logCount(const std::string& text) {
         int n = 0;
-        for (auto& l : engine().log().lines()) n += l.text.find(text) != std::string::npos;
+        for (auto& l : engine().log().lines())
+            n += l.text.find(text) != std::string::npos;
         return n;
     }
 };
@@ -35,7 +38,8 @@ TEST_F(AudioOutputTest, WithoutASoundDeviceThePlayingSourcesStillBecomeVoices) {
 
 TEST_F(AudioOutputTest, ClipsAreTheContentsWavFilesAtTheMixersRate) {
     std::string error;
-    auto horn = engine::window::AudioOutput::decode(fixtures() / "window_content" / "sounds" / "win_horn.wav", 44100, error);
+    auto horn = engine::window::AudioOutput::decode(fixtures() / "window_content" / "sounds" / "win_horn.wav",
+                                                    44100, error);
     ASSERT_NE(horn, nullptr) << error;
     EXPECT_NEAR(static_cast<double>(horn->samples.size()), 0.8 * 44100, 200) << "the asset's length of 0.8 s";
     EXPECT_EQ(engine::window::AudioOutput::decode("/no/such/file.wav", 44100, error), nullptr);

@@ -12,7 +12,8 @@ TEST(FramePacing, ASlowFrameMovesGameTimeOnByAtMostATenth) {
     struct Case {
         double measured, expected;
     };
-    for (Case c : {Case{0.016, 0.016}, Case{0.1, 0.1}, Case{0.35, 0.1}, Case{5.0, 0.1}, Case{0.0, 0.0}, Case{-0.01, 0.0}})
+    for (Case c : {Case{0.016, 0.016}, Case{0.1, 0.1}, Case{0.35, 0.1}, Case{5.0, 0.1}, Case{0.0, 0.0},
+                   Case{-0.01, 0.0}})
         EXPECT_DOUBLE_EQ(clampFrameDelta(c.measured), c.expected) << c.measured;
 }
 
@@ -23,7 +24,8 @@ TEST(FramePacing, TheLoopWaitsForTheRestOfADisplayFrame) {
     EXPECT_EQ(sixty.sleepAfter(0.02), 0.0) << "a late frame does not wait";
     EXPECT_NEAR(FramePacer(144).period(), 1.0 / 144, 1e-12);
     // Displays that report no usable rate (0 from offscreen drivers, nonsense values) are paced at 60 Hz.
-    for (double hz : {0.0, -1.0, 5.0, 10000.0}) EXPECT_NEAR(FramePacer(hz).period(), 1.0 / 60, 1e-12) << hz;
+    for (double hz : {0.0, -1.0, 5.0, 10000.0})
+        EXPECT_NEAR(FramePacer(hz).period(), 1.0 / 60, 1e-12) << hz;
 }
 
 }  // namespace

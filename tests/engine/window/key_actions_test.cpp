@@ -33,7 +33,8 @@ TEST_F(KeyActionsTest, AKeyClicksTheButtonBoundToItsAction) {
     press(GameKey::LeftIndicator);
     EXPECT_EQ(probe().calls["leftind"], 1) << "no usable button, no action";
     press(GameKey::Door);
-    EXPECT_TRUE(probe().calls.count("dooranimation") == 0) << "a key whose button the scene lacks does nothing";
+    EXPECT_TRUE(probe().calls.count("dooranimation") == 0)
+        << "a key whose button the scene lacks does nothing";
 }
 
 TEST_F(KeyActionsTest, TheHornKeyHoldsItsButton) {
@@ -55,7 +56,8 @@ TEST_F(KeyActionsTest, EscapePausesAndResumesWhenAResumeButtonIsShown) {
 
 TEST_F(KeyActionsTest, ButtonsAreFoundByTheirBindingsInClickOrPressLists) {
     const engine::World& world = engine().world();
-    EXPECT_EQ(engine::window::findButtonFor(world, {"horndown"}, false), nullptr) << "horndown is a press binding";
+    EXPECT_EQ(engine::window::findButtonFor(world, {"horndown"}, false), nullptr)
+        << "horndown is a press binding";
     engine::Button* horn = engine::window::findButtonFor(world, {"horndown"}, true);
     ASSERT_NE(horn, nullptr);
     EXPECT_EQ(horn->object().name(), "Horn");

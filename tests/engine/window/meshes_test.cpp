@@ -12,10 +12,14 @@ using engine::window::MeshData;
 
 const char* nameOf(MeshRenderer::Shape s) {
     switch (s) {
-        case MeshRenderer::Shape::Box: return "box";
-        case MeshRenderer::Shape::Cylinder: return "cylinder";
-        case MeshRenderer::Shape::Plane: return "plane";
-        case MeshRenderer::Shape::Sphere: return "sphere";
+        case MeshRenderer::Shape::Box:
+            return "box";
+        case MeshRenderer::Shape::Cylinder:
+            return "cylinder";
+        case MeshRenderer::Shape::Plane:
+            return "plane";
+        case MeshRenderer::Shape::Sphere:
+            return "sphere";
     }
     return "?";
 }
@@ -50,7 +54,8 @@ TEST(Meshes, EveryTriangleFacesOutwards) {
 }
 
 TEST(Meshes, UnitShapesSpanOneOnEachAxisWithUnitNormals) {
-    for (auto shape : {MeshRenderer::Shape::Box, MeshRenderer::Shape::Cylinder, MeshRenderer::Shape::Sphere}) {
+    for (auto shape :
+         {MeshRenderer::Shape::Box, MeshRenderer::Shape::Cylinder, MeshRenderer::Shape::Sphere}) {
         MeshData m = engine::window::makeShape(shape);
         glm::vec3 lo(1e9f), hi(-1e9f);
         for (const auto& v : m.vertices) {

@@ -14,7 +14,8 @@ using engine::window::VoiceRequest;
 // A clip whose sample i has the value (i + 1) / 100, so the mixed output tells where a voice is.
 std::shared_ptr<const ClipSamples> ramp(int n) {
     auto c = std::make_shared<ClipSamples>();
-    for (int i = 0; i < n; ++i) c->samples.push_back(static_cast<float>(i + 1) / 100.0f);
+    for (int i = 0; i < n; ++i)
+        c->samples.push_back(static_cast<float>(i + 1) / 100.0f);
     return c;
 }
 

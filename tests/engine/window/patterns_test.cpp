@@ -22,16 +22,21 @@ std::unique_ptr<engine::Texture> texture(const std::string& pattern, float scale
     return t;
 }
 
-bool isBase(glm::vec4 c) { return c.r > 0.8f && c.b < 0.2f; }
-bool isInk(glm::vec4 c) { return c.b > 0.8f && c.r < 0.2f; }
+bool isBase(glm::vec4 c) {
+    return c.r > 0.8f && c.b < 0.2f;
+}
+bool isInk(glm::vec4 c) {
+    return c.b > 0.8f && c.r < 0.2f;
+}
 
 TEST(Patterns, EachPatternRepeatsAsItsScaleSays) {
     struct Case {
         const char* pattern;
         glm::vec2 repeat;
     };
-    for (Case c : {Case{"stripes", {1, 6}}, Case{"road", {1, 6}}, Case{"checker", {6, 6}}, Case{"bricks", {6, 6}},
-                   Case{"grass", {6, 6}}, Case{"windows", {6, 6}}, Case{"", {1, 1}}}) {
+    for (Case c :
+         {Case{"stripes", {1, 6}}, Case{"road", {1, 6}}, Case{"checker", {6, 6}}, Case{"bricks", {6, 6}},
+          Case{"grass", {6, 6}}, Case{"windows", {6, 6}}, Case{"", {1, 1}}}) {
         Picture p = makePatternPicture(*texture(c.pattern, 6));
         EXPECT_EQ(p.repeat, c.repeat) << c.pattern;
         EXPECT_EQ(p.rgba.size(), static_cast<std::size_t>(p.width) * p.height * 4) << c.pattern;

@@ -34,7 +34,9 @@ inline glm::vec3 chroma(glm::vec4 c) {
     float sum = std::max(1e-4f, c.r + c.g + c.b);
     return glm::vec3(c) / sum;
 }
-inline float luminance(glm::vec4 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+inline float luminance(glm::vec4 c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
 
 struct View {
     glm::mat4 viewProjection;
@@ -149,7 +151,8 @@ inline std::optional<glm::vec4> albedo(const RayHit& hit) {
     const engine::Texture* t = m ? m->texture.get() : nullptr;
     if (!t) return c;
     if (!t->file.empty()) return std::nullopt;
-    if (r.shape != engine::MeshRenderer::Shape::Plane) return t->pattern.empty() ? std::optional(c * t->color) : std::nullopt;
+    if (r.shape != engine::MeshRenderer::Shape::Plane)
+        return t->pattern.empty() ? std::optional(c * t->color) : std::nullopt;
     glm::vec2 uv(hit.local.x + 0.5f, 0.5f - hit.local.z);
     auto texel = steadyTexel(engine::window::makePatternPicture(*t), uv);
     if (!texel) return std::nullopt;
@@ -177,7 +180,8 @@ struct UiSample {
     glm::vec4 expected;
 };
 
-inline std::vector<UiSample> visibleUiColours(const engine::Engine& engine, const engine::window::UiLayout& layout,
+inline std::vector<UiSample> visibleUiColours(const engine::Engine& engine,
+                                              const engine::window::UiLayout& layout,
                                               const engine::window::CanvasScale& canvas) {
     std::vector<UiSample> out;
     const auto& elements = layout.elements();
@@ -207,7 +211,8 @@ inline std::vector<UiSample> visibleUiColours(const engine::Engine& engine, cons
             if (!texel) continue;
             colour *= *texel;
         }
-        bool covered = std::any_of(banners.begin(), banners.end(), [&](const auto& r) { return r.contains(at); });
+        bool covered =
+            std::any_of(banners.begin(), banners.end(), [&](const auto& r) { return r.contains(at); });
         for (std::size_t j = i + 1; j < elements.size() && !covered; ++j) {
             const auto& later = elements[j];
             if (!later.contains(at)) continue;

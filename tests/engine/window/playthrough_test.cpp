@@ -3,7 +3,8 @@
 // loading screen, a click on its button leads to the main menu, clicks through the showroom and the mode
 // list start pick level 1 on the route scene. Screenshots of the menu and of the route are checked
 // against the scenes: the menu's flat panels show their colours where the layout puts them, and the
-// road shows as asphalt where the camera sees it.
+// road shows as asphalt where the camera sees it. On the way, leaving the window and coming back brings
+// the app-open advert, and the test adverts are drawn as such.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -29,6 +30,8 @@ protected:
         config.echoLog = false;
         config.headless = false;
         engine_ = std::make_unique<engine::Engine>(config);
+        // Online whatever the test machine's network: the start scene waits for the remote settings.
+        engine_->device().setReachabilityOverride(true);
         // Not the first launch: the start loading screen leads straight to the main menu.
         engine_->prefs().setInt("firstOpen", 1);
         engine_->prefs().flush();
@@ -58,10 +61,16 @@ protected:
         }
         return done();
     }
-    // A full-screen test advert is closed with its close button once its countdown is over.
+    // A full-screen test advert is closed with its close button once its countdown is over; the first
+    // one seen is photographed.
     void closeAdvertLikeAPlayer() {
         engine::window::AdOverlay overlay(*engine_);
-        if (!overlay.fullScreenShowing() || overlay.countdown() > 0) return;
+        if (!overlay.fullScreenShowing()) return;
+        if (!advertSeen_) {
+            advertSeen_ = true;
+            advert_ = drawAndShoot("game_advert");
+        }
+        if (overlay.countdown() > 0) return;
         auto r = engine::window::AdOverlay::closeButton(session_->canvas().size);
         glm::vec2 p = session_->canvas().toWindow((r.min + r.max) * 0.5f);
         session_->pointerDown(p);
@@ -75,9 +84,10 @@ protected:
         const auto& layout = session_->layout();
         for (const auto& e : layout.elements()) {
             if (!e.button || !e.button->interactable || e.insideDisabledButton) continue;
-            bool bound = std::any_of(e.button->onClick.begin(), e.button->onClick.end(), [&](const engine::Binding& b) {
-                return b.action == action && (!arg || static_cast<int>(b.arg.asNumber()) == *arg);
-            });
+            bool bound = std::any_of(
+                e.button->onClick.begin(), e.button->onClick.end(), [&](const engine::Binding& b) {
+                    return b.action == action && (!arg || static_cast<int>(b.arg.asNumber()) == *arg);
+                });
             if (!bound) continue;
             int handler = layout.handlerFor(layout.hit(e.centre()));
             if (handler >= 0 && layout.elements()[handler].button == e.button) return &e;
@@ -104,8 +114,16 @@ protected:
         return p;
     }
 
+    std::optional<engine::ads::Format> showing() {
+        auto* network = engine_->service<engine::ads::AdNetwork>();
+        auto ad = network ? network->showing() : std::nullopt;
+        return ad ? std::optional(ad->format) : std::nullopt;
+    }
+
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::window::Session> session_;
+    bool advertSeen_ = false;
+    Pixels advert_;
 };
 
 TEST_F(PlaythroughTest, FromTheStartSceneThroughTheMainMenuToAPickLevel) {
@@ -118,7 +136,18 @@ TEST_F(PlaythroughTest, FromTheStartSceneThroughTheMainMenuToAPickLevel) {
     Pixels menu = drawAndShoot("game_mainmanu");
     auto samples = visibleUiColours(*engine_, session_->layout(), session_->canvas());
     EXPECT_GE(samples.size(), 3u);
-    for (const auto& s : samples) EXPECT_TRUE(sameColour(colourAt(menu, s.pixel), s.expected)) << s.path;
+    for (const auto& s : samples)
+        EXPECT_TRUE(sameColour(colourAt(menu, s.pixel), s.expected)) << s.path;
+
+    // Another window takes the focus and gives it back: the game went to the background and shows its
+    // app-open advert on the way back, as on a phone.
+    session_->focus(false);
+    playUntil([] { return false; }, 1);
+    EXPECT_FALSE(showing().has_value());
+    session_->focus(true);
+    EXPECT_TRUE(playUntil([&] { return showing() == engine::ads::Format::AppOpen; }, 3))
+        << "the app-open advert";
+    ASSERT_TRUE(playUntil([&] { return !showing(); }, 15));
 
     clickWhenShown("maintocar");
     clickWhenShown("cartomode");
@@ -154,6 +183,16 @@ TEST_F(PlaythroughTest, FromTheStartSceneThroughTheMainMenuToAPickLevel) {
     EXPECT_GE(road, 10) << "the camera sees the road";
     EXPECT_GE(matching, road * 9 / 10) << matching << " of " << road << " road samples look like the road";
     EXPECT_GT(sky, 0) << "and some sky";
+
+    // The first full-screen advert of the run, drawn as a test advert: its badge and close button.
+    ASSERT_TRUE(advertSeen_);
+    glm::vec2 canvas = session_->canvas().size;
+    glm::vec2 badge = session_->canvas().toWindow(canvas * 0.5f + glm::vec2(-380 + 30, 230 - 30));
+    EXPECT_TRUE(sameColour(colourAt(advert_, badge), {0.98f, 0.78f, 0.1f, 1}, 0.02f))
+        << "the yellow TEST AD badge";
+    auto close = engine::window::AdOverlay::closeButton(canvas);
+    glm::vec4 button = colourAt(advert_, session_->canvas().toWindow(close.min + glm::vec2(36, 60)));
+    EXPECT_GT(luminance(button), 0.8f) << "the light close button in the corner";
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ protected:
         frame();
         return engine().input().touches();
     }
-    engine::InputField& nameField() { return *engine().world().find("Canvas/Name")->getComponent<engine::InputField>(); }
+    engine::InputField& nameField() {
+        return *engine().world().find("Canvas/Name")->getComponent<engine::InputField>();
+    }
 };
 
 TEST_F(PointerTest, AClickRunsTheButtonUnderThePointerUnlessItIsNotInteractable) {

@@ -11,11 +11,16 @@ namespace {
 
 using engine::window::Pixels;
 
-bool isSky(glm::vec4 c) { return c.b > c.r + 0.15f && c.b > 0.6f; }
-bool isAsphalt(glm::vec4 c) {
-    return std::abs(c.r - c.g) < 0.04f && std::abs(c.b - c.g) < 0.06f && luminance(c) > 0.08f && luminance(c) < 0.5f;
+bool isSky(glm::vec4 c) {
+    return c.b > c.r + 0.15f && c.b > 0.6f;
 }
-bool isGreen(glm::vec4 c) { return c.g > c.r + 0.1f && c.g > c.b + 0.1f; }
+bool isAsphalt(glm::vec4 c) {
+    return std::abs(c.r - c.g) < 0.04f && std::abs(c.b - c.g) < 0.06f && luminance(c) > 0.08f &&
+           luminance(c) < 0.5f;
+}
+bool isGreen(glm::vec4 c) {
+    return c.g > c.r + 0.1f && c.g > c.b + 0.1f;
+}
 
 class RenderTest : public WindowTest {
 protected:
@@ -37,7 +42,8 @@ protected:
         glm::vec4 sum(0);
         int n = 0;
         for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
-            for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x, ++n) sum += colourAt(p, x, y);
+            for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x, ++n)
+                sum += colourAt(p, x, y);
         return n ? sum / static_cast<float>(n) : sum;
     }
 };
@@ -53,7 +59,8 @@ TEST_F(RenderTest, TheStartSceneShowsSkyRoadGrassAndItsUiWhereTheLayoutPutsThem)
 
     auto samples = visibleUiColours(engine(), session().layout(), session().canvas());
     EXPECT_GE(samples.size(), 3u);
-    for (const auto& s : samples) EXPECT_TRUE(sameColour(colourAt(p, s.pixel), s.expected)) << s.path;
+    for (const auto& s : samples)
+        EXPECT_TRUE(sameColour(colourAt(p, s.pixel), s.expected)) << s.path;
     // The button that is not interactable is dimmed: its blue is half mixed with what lies behind it.
     glm::vec4 locked = colourAt(p, pixelOf("Canvas/Locked", {0.15f, 0.15f}));
     EXPECT_LT(locked.b, 0.85f * 0.78f - 0.05f) << describe(locked);
@@ -61,7 +68,8 @@ TEST_F(RenderTest, TheStartSceneShowsSkyRoadGrassAndItsUiWhereTheLayoutPutsThem)
     int white = 0;
     glm::vec2 a = pixelOf("Canvas/TopLeftPanel", {0, 1}), b = pixelOf("Canvas/TopLeftPanel", {1, 0});
     for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
-        for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) white += luminance(colourAt(p, x, y)) > 0.9f;
+        for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x)
+            white += luminance(colourAt(p, x, y)) > 0.9f;
     EXPECT_GT(white, 300);
 }
 
@@ -135,7 +143,8 @@ TEST_F(RenderTest, ANightSkyWithTheSunOffLeavesTheHeadlightsLightingTheRoad) {
     EXPECT_GT(luminance(lit), luminance(dark) + 0.08f) << describe(lit) << " / " << describe(dark);
     object("Bus/Headlights").setActive(false);
     frame();
-    EXPECT_LT(luminance(pixel(shot("night_no_lights"), bus + glm::vec3(2.5f, -1.9f, -12))), luminance(lit) - 0.05f);
+    EXPECT_LT(luminance(pixel(shot("night_no_lights"), bus + glm::vec3(2.5f, -1.9f, -12))),
+              luminance(lit) - 0.05f);
 }
 
 TEST_F(RenderTest, AMirrorCameraDrawsInItsOwnRectOnTop) {

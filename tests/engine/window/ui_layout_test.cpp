@@ -63,7 +63,8 @@ TEST_F(UiLayoutTest, AnObjectsRotationAndScaleTurnItAboutItsPivot) {
     auto& panel = element("Canvas/TopLeftPanel");
     EXPECT_EQ(panel.canvasSize(), glm::vec2(600, 240));
     EXPECT_EQ(panel.corners()[3], glm::vec2(20, 700)) << "scaled about its top-left pivot";
-    EXPECT_EQ(element("Canvas/TopLeftPanel/Title").canvasSize(), glm::vec2(600, 240)) << "children scale with it";
+    EXPECT_EQ(element("Canvas/TopLeftPanel/Title").canvasSize(), glm::vec2(600, 240))
+        << "children scale with it";
 }
 
 TEST_F(UiLayoutTest, PressesGoToTheTopmostElementAndBubbleToItsButton) {
@@ -101,7 +102,8 @@ TEST_F(UiLayoutTest, CanvasesDrawByOrderAndDisabledButtonsMarkWhatIsOnThem) {
     frame();
     const auto& layout = session().layout();
     EXPECT_GT(layout.find(cover), layout.find(*engine().world().find("Canvas/Wheel")));
-    EXPECT_EQ(layout.elements()[layout.hit(element("Canvas/Go").centre())].object, &cover) << "the front canvas is on top";
+    EXPECT_EQ(layout.elements()[layout.hit(element("Canvas/Go").centre())].object, &cover)
+        << "the front canvas is on top";
     EXPECT_TRUE(element("Canvas/Locked").insideDisabledButton);
     EXPECT_TRUE(element("Canvas/Locked/Lock").insideDisabledButton);
     EXPECT_FALSE(element("Canvas/Go").insideDisabledButton);

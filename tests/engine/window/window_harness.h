@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -31,6 +32,14 @@ class WindowProbe : public engine::Script {
 public:
     std::map<std::string, int> calls;
     std::string lastName;
+    std::vector<std::string> notifications;  // "pause on", "focus off", ...
+
+    void onApplicationPause(bool paused) override {
+        notifications.push_back(paused ? "pause on" : "pause off");
+    }
+    void onApplicationFocus(bool focused) override {
+        notifications.push_back(focused ? "focus on" : "focus off");
+    }
 
     void startbus() { ++calls["startbus"]; }
     void leftind() { ++calls["leftind"]; }
@@ -61,7 +70,9 @@ public:
     }
 };
 
-inline std::filesystem::path shotsDir() { return BUSLINE_WINDOW_SHOTS; }
+inline std::filesystem::path shotsDir() {
+    return BUSLINE_WINDOW_SHOTS;
+}
 
 // No X server in tests: SDL draws offscreen through EGL, sound goes to the dummy driver.
 inline void useOffscreenDrivers() {
@@ -82,10 +93,12 @@ inline std::string describe(glm::vec4 c) {
 }
 
 // Colours match when every channel is within `tolerance`.
-inline ::testing::AssertionResult sameColour(glm::vec4 actual, glm::vec4 expected, float tolerance = 3.0f / 255.0f) {
+inline ::testing::AssertionResult sameColour(glm::vec4 actual, glm::vec4 expected,
+                                             float tolerance = 3.0f / 255.0f) {
     for (int i = 0; i < 3; ++i)
         if (std::abs(actual[i] - expected[i]) > tolerance)
-            return ::testing::AssertionFailure() << "colour " << describe(actual) << ", expected " << describe(expected);
+            return ::testing::AssertionFailure()
+                   << "colour " << describe(actual) << ", expected " << describe(expected);
     return ::testing::AssertionSuccess();
 }
 
@@ -97,11 +110,14 @@ protected:
         engine::types().add<WindowProbe>("WindowProbe");
         engine::EngineConfig config;
         config.contentDir = fixtures() / "window_content";
-        config.dataDir = freshDataDir(std::string("window-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        config.dataDir = freshDataDir(std::string("window-") +
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         config.buildList = {"start", "menu", "controls"};
         config.echoLog = false;
         config.headless = false;
         engine_ = std::make_unique<engine::Engine>(config);
+        // Online whatever the test machine's network (the test adverts load over it).
+        engine_->device().setReachabilityOverride(true);
         engine_->launch();
         session_ = std::make_unique<engine::window::Session>(*engine_, options());
     }
@@ -124,7 +140,8 @@ protected:
         session_->afterFrame();
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
+        for (int i = 0; i < n; ++i)
+            frame();
     }
     void load(const std::string& scene) {
         engine_->loadSceneNow(scene);
