@@ -1,6 +1,7 @@
 // The runner's commands for the simulated advertising network, the remote configuration server, the
 // network, the app's foreground state and the device; and the advert expectations. Every setting made
 // here belongs to the runner's machine, so it stays across `launch`.
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -69,19 +70,23 @@ void adsCommand(Runner& r, const Line& line) {
         Runner::syntax(line, std::string("write: ") + usage);
 }
 
-// The simulated server starts from the game's embedded settings.
-engine::remote::ConfigDocument embeddedValues(Runner& r) {
-    std::ifstream in(r.engine().config().contentDir / "remote_config.json");
+// The simulated server starts from the game's embedded settings (none when the content has no such
+// file); settings that cannot be read stop the scenario with the reason rather than start it from nothing.
+engine::remote::ConfigDocument embeddedValues(const Line& line, Runner& r) {
+    auto file = r.engine().config().contentDir / "remote_config.json";
+    if (!std::filesystem::exists(file)) return {};
+    std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
     auto parsed = engine::remote::parseDocument(text.str(), {});
-    return parsed.ok() ? parsed.values : engine::remote::ConfigDocument{};
+    if (!parsed.ok()) Runner::syntax(line, file.string() + ": " + parsed.error);
+    return parsed.values;
 }
 
-engine::remote::RemoteConfigService::Source& simulatedServer(Runner& r) {
+engine::remote::RemoteConfigService::Source& simulatedServer(const Line& line, Runner& r) {
     auto& source = remote(r).source();
     if (source.kind != engine::remote::RemoteConfigService::Source::Kind::Values) {
-        source.values = embeddedValues(r);
+        source.values = embeddedValues(line, r);
         source.kind = engine::remote::RemoteConfigService::Source::Kind::Values;
     }
     return source;
@@ -103,9 +108,9 @@ void remoteCommand(Runner& r, const Line& line) {
             value = engine::remote::ConfigValue(v.asString());
         else
             Runner::syntax(line, "\"" + line.tokens[3] + "\": write true, false, a number or a quoted text");
-        simulatedServer(r).values[line.tokens[2]] = value;
+        simulatedServer(line, r).values[line.tokens[2]] = value;
     } else if (what == "clear") {
-        simulatedServer(r).values.clear();
+        simulatedServer(line, r).values.clear();
     } else if (what == "fail") {
         needTokens(line, 3, usage);
         remote(r).setForcedFailure(onOff(line, line.tokens[2], "on", "off"));
