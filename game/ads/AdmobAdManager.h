@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ads/ad_network.h"
+#include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/core/script.h"
 #include "game/ads/bannerView.h"
@@ -39,6 +40,13 @@ public:
     bool showAppOpenAd = false;
     std::shared_ptr<engine::ads::FullScreenAd> appOpenAd;
     static engine::Ref<AdmobAdManager> instance;
+
+    // Runs `request` on the ad manager of the moment; without one it does nothing. An error inside the
+    // ad manager is logged there and never reaches the calling script's sequence (the facades use this).
+    template <class F>
+    static void withInstance(F&& request) {
+        if (auto* ads = instance.get()) ads->engine().guarded(*ads, "advert request", [&] { request(*ads); });
+    }
     engine::Ref<callIntersitialInSeconds> intersitialTimer;
     bool stopShowingAds = false;
     bool isAdmobIntiaalized = false;
