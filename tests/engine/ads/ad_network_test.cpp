@@ -15,6 +15,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/script.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -32,9 +33,6 @@ public:
 class AdNetworkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "busline-adnet-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         engine::types().add<AppWatcher>("AppWatcher");
         engine::EngineConfig config;
         config.contentDir = std::filesystem::path(BUSLINE_TEST_FIXTURES) / "ads" / "engine_only";
@@ -47,10 +45,7 @@ protected:
         engine_->frame(kFrame);  // the launch's own focus notification
         watcher_ = &engine_->world().createObject("Watcher").addComponent<AppWatcher>();
     }
-    void TearDown() override {
-        engine_.reset();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { engine_.reset(); }
     static constexpr double kFrame = 1.0 / 60.0;
     void frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -75,7 +70,8 @@ protected:
         return got;
     }
 
-    std::filesystem::path dir_;
+    test::TempDir folder_{"adnet"};
+    const std::filesystem::path dir_ = folder_.path();
     std::unique_ptr<engine::Engine> engine_;
     AppWatcher* watcher_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/platform/log.h"
+#include "tests/support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -108,9 +109,6 @@ class BrowserLaunchTest : public DeviceTest {
 protected:
     void SetUp() override {
         DeviceTest::SetUp();
-        std::string pattern = (fs::temp_directory_path() / "busline-device-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         fs::path opener = dir_ / "xdg-open";
         std::ofstream(opener) << "#!/bin/sh\n"
                                  "printf '%s|' \"$#\" \"$@\" >&\"$BUSLINE_TEST_OPENER_FD\"\n";
@@ -127,7 +125,6 @@ protected:
         unsetenv("BUSLINE_TEST_OPENER_FD");
         if (fds_[0] >= 0) close(fds_[0]);
         if (fds_[1] >= 0) close(fds_[1]);
-        fs::remove_all(dir_);
     }
 
     // What every started opener wrote, once all of them have finished. Gives up after a generous bound
@@ -146,7 +143,8 @@ protected:
         return out;
     }
 
-    fs::path dir_;
+    test::TempDir folder_{"device"};
+    const std::filesystem::path dir_ = folder_.path();
     int fds_[2] = {-1, -1};
     std::string savedPath_;
 };

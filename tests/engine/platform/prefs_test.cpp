@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/platform/log.h"
+#include "tests/support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -40,14 +41,10 @@ void writeBytes(const fs::path& p, const std::string& bytes) {
 class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "busline-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         // A folder that does not exist yet: the store creates it.
         file_ = dir_ / "data" / "busline" / "prefs.db";
         log_.setEcho(false);
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     std::unique_ptr<PreferenceStore> open() { return std::make_unique<PreferenceStore>(file_, log_); }
 
@@ -93,7 +90,8 @@ protected:
             << "the child did not get to the kill";
     }
 
-    fs::path dir_;
+    test::TempDir folder_{"prefs"};
+    const std::filesystem::path dir_ = folder_.path();
     fs::path file_;
     Log log_;
 };

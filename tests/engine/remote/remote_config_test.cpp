@@ -16,6 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/remote/loopback_server.h"
 #include "engine/remote/remote_config.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -71,9 +72,6 @@ TEST(RemoteDocument, anUnknownKeyReadsFalseZeroAndEmpty) {
 class RemoteServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "busline-remote-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         engine::EngineConfig config;
         config.contentDir = std::filesystem::path(BUSLINE_TEST_FIXTURES) / "ads" / "engine_only";
         config.buildList = {"empty"};
@@ -84,10 +82,7 @@ protected:
         engine_->launch();
         service().expectTypes({{"flag", ConfigValue::Type::Bool}, {"seconds", ConfigValue::Type::Number}});
     }
-    void TearDown() override {
-        engine_.reset();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { engine_.reset(); }
     RemoteConfigService& service() { return *engine_->service<RemoteConfigService>(); }
     void frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -135,7 +130,8 @@ protected:
         return false;
     }
 
-    std::filesystem::path dir_;
+    test::TempDir folder_{"remote"};
+    const std::filesystem::path dir_ = folder_.path();
     std::unique_ptr<engine::Engine> engine_;
 };
 

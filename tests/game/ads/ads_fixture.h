@@ -2,55 +2,36 @@
 // and a placeholder "loading" scene), online, in a data folder of its own.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ads/ad_network.h"
 #include "engine/core/engine.h"
-#include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
 #include "engine/remote/remote_config.h"
 #include "game/ads/AdmobAdManager.h"
 #include "game/ads/InternetConnectionChecker.h"
 #include "game/ads/callIntersitialInSeconds.h"
 #include "game/ads/remoteConfig.h"
-#include "game/game_types.h"
+#include "tests/support/game_test.h"
 
 namespace game::testing {
 
-class AdsTest : public ::testing::Test {
+class AdsTest : public test::GameTest {
 protected:
-    static constexpr double kFrame = 1.0 / 60.0;
-
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "busline-ads-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        registerGameTypes();
-        engine::types().resetStatics();
-        engine::EngineConfig config;
-        config.contentDir = std::filesystem::path(BUSLINE_TEST_FIXTURES) / "ads";
-        config.buildList = {"start", "loading"};
-        config.dataDir = dir_;
-        config.echoLog = false;
-        engine_ = std::make_unique<engine::Engine>(config);
+        startGame("ads", [](engine::EngineConfig& config, const std::filesystem::path&) {
+            config.contentDir = std::filesystem::path(BUSLINE_TEST_FIXTURES) / "ads";
+            config.buildList = {"start", "loading"};
+        });
         // The machine's own network plays no part: tests say when the device is offline.
         eng().device().setReachabilityOverride(true);
         eng().device().setSystemMemoryMB(4096);
         eng().device().setVersionText("1.0");
     }
-    void TearDown() override {
-        engine_.reset();
-        engine::types().resetStatics();
-        std::filesystem::remove_all(dir_);
-    }
 
-    engine::Engine& eng() { return *engine_; }
     engine::ads::AdNetwork& network() { return *eng().service<engine::ads::AdNetwork>(); }
     engine::remote::RemoteConfigService& service() {
         return *eng().service<engine::remote::RemoteConfigService>();
@@ -70,12 +51,6 @@ protected:
     }
     bool shown(const std::string& path) { return object(path).activeInHierarchy(); }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            eng().frame(kFrame);
-    }
-    // Advances whole frames until `s` seconds of real time have passed.
-    void seconds(double s) { frames(static_cast<int>(s / kFrame + 0.5)); }
     // Advances frames until `done` holds; false after `limit` seconds of real time.
     bool runUntil(const std::function<bool()>& done, double limit = 30) {
         for (double t = 0; t <= limit; t += kFrame) {
@@ -110,19 +85,7 @@ protected:
         eng().time().setTimeScale(1);
     }
 
-    std::size_t logCount(const std::string& text) const {
-        std::size_t n = 0;
-        for (const auto& line : engine_->log().lines())
-            if (line.text.find(text) != std::string::npos) ++n;
-        return n;
-    }
-    bool logged(const std::string& text) const { return logCount(text) > 0; }
-    bool loggedError(const std::string& text) const {
-        for (const auto& line : engine_->log().lines())
-            if (line.level == engine::Log::Level::Error && line.text.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
+    bool loggedError(const std::string& text) const { return logCount(text, true) > 0; }
     // Lines containing any of `texts`, in the order they were written.
     std::vector<std::string> lines(const std::vector<std::string>& texts) const {
         std::vector<std::string> out;
@@ -140,9 +103,6 @@ protected:
             if (r.format == format) ++n;
         return n;
     }
-
-    std::filesystem::path dir_;
-    std::unique_ptr<engine::Engine> engine_;
 };
 
 }  // namespace game::testing

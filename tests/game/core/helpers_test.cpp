@@ -12,27 +12,21 @@
 #include "game/core/coins.h"
 #include "game/core/links.h"
 #include "game/core/text_fit.h"
+#include "tests/support/temp_dir.h"
 
 namespace game {
 namespace {
 
 class LinksTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "busline-links-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        reloadLinks();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { reloadLinks(); }
     std::filesystem::path write(const std::string& name, const std::string& body) {
         auto file = dir_ / name;
         std::ofstream(file) << body;
         return file;
     }
-    std::filesystem::path dir_;
+    test::TempDir folder_{"links"};
+    const std::filesystem::path dir_ = folder_.path();
 };
 
 TEST_F(LinksTest, TheGameShipsEveryAddressItOpensOnItsOwnDomain) {

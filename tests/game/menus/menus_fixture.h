@@ -3,68 +3,49 @@
 // test can see a menu hand over to "gameplay" or "gameplay 8" without depending on those scenes.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <time.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
-#include "engine/core/reflection.h"
 #include "engine/ui/ui.h"
-#include "game/game_types.h"
+#include "tests/support/game_test.h"
 
 namespace game::testing {
 
-class MenusTest : public ::testing::Test {
+class MenusTest : public test::GameTest {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "busline-menus-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        makeContent();
-        registerGameTypes();
-        engine::types().resetStatics();
         if (const char* tz = std::getenv("TZ")) savedTz_ = tz;
-        engine::EngineConfig config;
-        config.contentDir = dir_ / "content";
-        config.dataDir = dir_ / "data";
-        config.echoLog = false;
-        engine_ = std::make_unique<engine::Engine>(config);
+        startGame("menus", [this](engine::EngineConfig& config, const std::filesystem::path& folder) {
+            makeContent(folder / "content");
+            config.contentDir = folder / "content";
+            config.dataDir = folder / "data";
+        });
         // A launch reads the assets and opens the stand-in start scene.
         engine_->launch();
     }
 
     void TearDown() override {
-        engine_.reset();
-        engine::types().resetStatics();
+        stopGame();
         if (savedTz_)
             setenv("TZ", savedTz_->c_str(), 1);
         else
             unsetenv("TZ");
         tzset();
-        std::filesystem::remove_all(dir_);
     }
-
-    engine::Engine& eng() { return *engine_; }
 
     // Loads a scene now and runs its first frame (every start).
     void load(const std::string& scene) {
         eng().loadSceneNow(scene);
         frames(1);
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            eng().frame(1.0 / 60.0);
-    }
-    // Advances whole frames of 1/60 s until `seconds` have passed.
-    void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
 
     engine::SceneObject& at(const std::string& path) {
         engine::SceneObject* o = eng().world().find(path);
@@ -84,24 +65,15 @@ protected:
     float volume() { return eng().audio().volume(); }
     std::string scene() { return eng().world().sceneName(); }
 
-    bool logged(const std::string& fragment) const {
-        for (const auto& line : engine_->log().lines())
-            if (line.text.find(fragment) != std::string::npos) return true;
-        return false;
-    }
     static void useZone(const char* tz) {
         setenv("TZ", tz, 1);
         tzset();
     }
 
-    std::filesystem::path dir_;
-    std::unique_ptr<engine::Engine> engine_;
-
 private:
-    void makeContent() {
+    static void makeContent(const std::filesystem::path& content) {
         namespace fs = std::filesystem;
         fs::path real = BUSLINE_CONTENT_DIR;
-        fs::path content = dir_ / "content";
         fs::create_directories(content / "scenes");
         for (const char* sub : {"assets", "prefabs", "textures", "sounds"})
             if (fs::exists(real / sub)) fs::create_directory_symlink(real / sub, content / sub);

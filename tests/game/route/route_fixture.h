@@ -4,9 +4,6 @@
 // leave them; start-point lists hold eleven points, each at its own place and heading.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,41 +14,23 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle_controller.h"
 #include "engine/render/render.h"
-#include "game/game_types.h"
+#include "tests/support/game_test.h"
 
 namespace game::testing {
 
-class RouteTest : public ::testing::Test {
+class RouteTest : public test::GameTest {
 protected:
     void SetUp() override { startEngine(); }
-    void TearDown() override { stopEngine(); }
 
     // A fresh engine in a data folder of its own; `content` replaces the game's content folder.
     void startEngine(const std::filesystem::path& content = {}, std::vector<std::string> buildList = {}) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "busline-route-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        registerGameTypes();
-        engine::types().resetStatics();
-        engine::EngineConfig config;
-        config.dataDir = dir_;
-        config.echoLog = false;
-        if (!content.empty()) config.contentDir = content;
-        if (!buildList.empty()) config.buildList = std::move(buildList);
-        engine_ = std::make_unique<engine::Engine>(config);
+        startGame("route", [&](engine::EngineConfig& config, const std::filesystem::path&) {
+            if (!content.empty()) config.contentDir = content;
+            if (!buildList.empty()) config.buildList = std::move(buildList);
+        });
         bus_ = nullptr;
     }
-    void stopEngine() {
-        engine_.reset();
-        engine::types().resetStatics();
-        std::filesystem::remove_all(dir_);
-    }
-    void restartEngine() {
-        stopEngine();
-        startEngine();
-    }
-
-    engine::Engine& eng() { return *engine_; }
+    void restartEngine() { startEngine(); }
 
     // The bus with its rigid body (no gravity: the rig has no road) and vehicle controller.
     engine::SceneObject& makeBus() {
@@ -183,19 +162,10 @@ protected:
         return o;
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            eng().frame(1.0 / 60.0);
-    }
     // Advances whole frames of 1/60 s until `seconds` of game time (at time scale 1) have passed.
     void advance(double seconds) { frames(static_cast<int>(seconds * 60.0 + 0.5)); }
 
-    int errorsContaining(const std::string& text) const {
-        int n = 0;
-        for (const auto& line : engine_->log().lines())
-            if (line.level == engine::Log::Level::Error && line.text.find(text) != std::string::npos) ++n;
-        return n;
-    }
+    int errorsContaining(const std::string& text) const { return static_cast<int>(logCount(text, true)); }
     int errorCount() const { return errorsContaining(""); }
     // The error lines, for failure messages.
     std::string errors() const {
@@ -205,8 +175,6 @@ protected:
         return all;
     }
 
-    std::filesystem::path dir_;
-    std::unique_ptr<engine::Engine> engine_;
     engine::SceneObject* bus_ = nullptr;
     engine::VehicleSettings* settings_ = nullptr;
 };

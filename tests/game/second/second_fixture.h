@@ -4,9 +4,6 @@
 // disabled). Ten start markers stand each at its own place and heading.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,46 +13,33 @@
 #include "engine/audio/audio.h"
 #include "engine/core/assets.h"
 #include "engine/core/engine.h"
-#include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle_controller.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
-#include "game/game_types.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/mainmanu.h"
 #include "game/second/GamePlay2.h"
 #include "game/second/player.h"
+#include "tests/support/game_test.h"
 
 namespace game::testing {
 
-class SecondSceneTest : public ::testing::Test {
+class SecondSceneTest : public test::GameTest {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "busline-second-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        registerGameTypes();
-        engine::types().resetStatics();
-        // Empty stand-ins for the scenes the second scene leads to, so loads can be followed.
-        std::filesystem::create_directories(dir_ / "content" / "scenes");
-        for (const char* scene : {"mainmanu", "gameplay_8"})
-            std::ofstream(dir_ / "content" / "scenes" / (std::string(scene) + ".json"))
-                << R"({ "objects": [] })";
-        engine::EngineConfig config;
-        config.dataDir = dir_ / "data";
-        config.contentDir = dir_ / "content";
-        config.echoLog = false;
-        engine_ = std::make_unique<engine::Engine>(config);
-    }
-    void TearDown() override {
-        engine_.reset();
-        engine::types().resetStatics();
-        std::filesystem::remove_all(dir_);
+        startGame("second", [](engine::EngineConfig& config, const std::filesystem::path& folder) {
+            // Empty stand-ins for the scenes the second scene leads to, so loads can be followed.
+            std::filesystem::create_directories(folder / "content" / "scenes");
+            for (const char* scene : {"mainmanu", "gameplay_8"})
+                std::ofstream(folder / "content" / "scenes" / (std::string(scene) + ".json"))
+                    << R"({ "objects": [] })";
+            config.dataDir = folder / "data";
+            config.contentDir = folder / "content";
+        });
     }
 
-    engine::Engine& eng() { return *engine_; }
     engine::PreferenceStore& prefs() { return eng().prefs(); }
 
     template <class T>
@@ -187,12 +171,6 @@ protected:
         frames(1);
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            eng().frame(1.0 / 60.0);
-    }
-    void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
-
     // A trigger zone entered by the bus, as physics reports it.
     engine::SceneObject& enter(const std::string& tag) {
         auto& zone = make("Zone:" + tag, nullptr, true);
@@ -206,15 +184,7 @@ protected:
     bool rigGone() const { return engine_->world().find("Bus") == nullptr; }
 
     bool frozen() const { return rigidbody->isKinematic(); }
-    bool logged(const std::string& text) const {
-        for (const auto& line : engine_->log().lines())
-            if (line.text.find(text) != std::string::npos) return true;
-        return false;
-    }
     bool shown(const engine::SceneObject* o) const { return o->activeSelf(); }
-
-    std::filesystem::path dir_;
-    std::unique_ptr<engine::Engine> engine_;
 
     std::vector<engine::SceneObject*> levels, starts, panels, intcams, passengers;
     std::vector<engine::Animator*> barriers;

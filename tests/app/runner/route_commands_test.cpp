@@ -8,21 +8,13 @@
 
 #include "app/runner/runner.h"
 #include "engine/core/reflection.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 class RouteCommandsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "busline-route-runner-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        engine::types().resetStatics();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { engine::types().resetStatics(); }
     int run(const std::string& scenario) {
         runner::Runner::Options options;
         options.engine.contentDir = std::filesystem::path(BUSLINE_TEST_FIXTURES) / "route";
@@ -31,7 +23,8 @@ protected:
         runner::Runner r(options);
         return r.runText(scenario, "route_commands_test");
     }
-    std::filesystem::path dir_;
+    test::TempDir folder_{"route-runner"};
+    const std::filesystem::path dir_ = folder_.path();
 };
 
 TEST_F(RouteCommandsTest, StartsALevelAsTheLevelListDoes) {

@@ -11,15 +11,15 @@
 #include "engine/ui/ui.h"
 #include "game/route/gameplay.h"
 #include "game/route/toool.h"
-#include "tests/game/props/props_fixture.h"
+#include "tests/support/game_test.h"
 
 namespace game {
 namespace {
 
-class GameplaySceneTest : public testing::PropsTest {
+class GameplaySceneTest : public test::GameTest {
 protected:
     void SetUp() override {
-        PropsTest::SetUp();
+        startGame("route-scene");
         engine::loadAssets(eng(), eng().config().contentDir / "assets");
         // Loaded as it stands in the file: no set-up has run yet (statics at zero, no level chosen).
         try {

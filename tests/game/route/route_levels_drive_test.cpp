@@ -18,7 +18,7 @@
 #include "game/menus/picklevellockimg.h"
 #include "game/route/gameplay.h"
 #include "game/route/toool.h"
-#include "tests/game/props/props_fixture.h"
+#include "tests/support/game_test.h"
 
 namespace game {
 namespace {
@@ -84,8 +84,10 @@ private:
     std::size_t segment_ = 0;
 };
 
-class RouteLevelsDriveTest : public testing::PropsTest {
+class RouteLevelsDriveTest : public test::GameTest {
 protected:
+    void SetUp() override { startGame("route-drive"); }
+
     void startLevel(bool pick, int level) {
         mainmanu::forbus = 1;
         mainmanu::formode = pick ? 1 : 2;
