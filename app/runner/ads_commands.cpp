@@ -1,6 +1,8 @@
 // The runner's commands for the simulated advertising network, the remote configuration server, the
 // network, the app's foreground state and the device; and the advert expectations. Every setting made
 // here belongs to the runner's machine, so it stays across `launch`.
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -128,7 +130,7 @@ void netCommand(Runner& r, const Line& line) {
 }
 
 void appCommand(Runner& r, const Line& line) {
-    const char* usage = "app pause|resume|focus on|focus off|background|foreground";
+    const char* usage = "app pause|resume|focus on|focus off|background|foreground|kill";
     needTokens(line, 2, usage);
     auto& e = r.engine();
     const std::string& what = line.tokens[1];
@@ -145,6 +147,11 @@ void appCommand(Runner& r, const Line& line) {
     } else if (what == "foreground") {
         e.notifyPause(false);
         e.notifyFocus(true);
+    } else if (what == "kill") {
+        // The system ends the game without a word, as a phone does to an app it needs the memory of:
+        // nothing runs on the way out, so the next launch finds only what the game had already saved.
+        std::fflush(nullptr);
+        std::raise(SIGKILL);
     } else {
         Runner::syntax(line, std::string("write: ") + usage);
     }
