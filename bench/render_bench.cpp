@@ -1,120 +1,250 @@
-// Drawing the route scene at 1280x720 under software rendering (Mesa's llvmpipe in an offscreen window),
-// on one core: pick level 1 with the bus at its start, the driving controls and the banner on top.
-//   BM_RouteDraw   one picture: the 3D scene, the UI and the adverts, waited for to the last pixel
-//   BM_RouteFrame  one whole frame of the game: scripts, physics, then the picture
-// The frames-per-second counter is the figure to compare with the 60 frames of a display.
+// Drawing the game at 1280x720 under software rendering (Mesa's llvmpipe in an offscreen window), the
+// machine a player without a graphics card has. Four places of the game, each set up through the runner's
+// own commands as a player would reach it:
+//   menu      the main menu over the showroom
+//   showroom  the bus showroom
+//   route     pick level 1, driving up the avenue with the engine running
+//   second    the second scene's level 1, driving
+// Each is measured twice: with one rasteriser thread (LP_NUM_THREADS=1) and with llvmpipe's default (one
+// per core). llvmpipe reads that setting once per process, so the benchmark runs itself once per thread
+// setting; BUSLINE_RENDER_THREADS=1 or =default runs one pass only. The CPU column is the time of every
+// thread of the process (the rasteriser's too): on a busy machine it is the steadier figure.
+//
+//   BM_Picture/<place>  one picture: the 3D scene, the UI and the adverts, waited for to the last pixel.
+//                       Counters: fps, and what the 3D renderer sent (draw calls, triangles, program
+//                       switches, meshes drawn and culled).
+//   BM_Scene/<place>    the 3D scene alone (its share of the picture)
+//   BM_RouteFrame       one whole frame of the route scene: scripts, physics, then the picture
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #if BUSLINE_HAS_WINDOW
 
+#include <sys/wait.h>
 #include <unistd.h>
-#include <cstdlib>
+
 #include <filesystem>
 #include <memory>
 
+#include "app/runner/runner.h"
 #include "engine/core/engine.h"
-#include "engine/core/reflection.h"
 #include "engine/window/session.h"
-#include "game/game_types.h"
 
 namespace {
 
-struct RouteScene {
-    std::filesystem::path dataDir;
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<engine::window::Session> session;
+struct Place {
+    const char* name;
+    const char* scenario;  // runner commands that lead there from a fresh launch
+};
 
-    RouteScene() {
-        // Offscreen through EGL, no X server; llvmpipe rasterises on the calling thread only.
+const char* kLaunch = R"(
+remote set wantToShowLoadingAdsPanel false
+remote set wantToShowTimerIntersitialAd false
+device memory 4096
+launch fresh
+pref set firstOpen int 1
+waitfor scene loading within 30
+)";
+
+const Place kPlaces[] = {
+    {"menu", "load mainmanu\nwait 2\n"},
+    {"showroom", "load mainmanu\nwait 1\ncall mainmanu.maintocar\nwait 1\n"},
+    {"route",
+     "static set mainmanu.forbus 1\nstatic set mainmanu.formode 1\nstatic set picklevellockimg.PickLevels 1\n"
+     "pref set picknew int 1\nload gameplay\nframes 2\ntap @gameplay.start_button\nwait 2.1\n"
+     "tap @gameplay.seat_belt_button\ndrive throttle 1\nwait 4\n"},
+    {"second", "second 1 bus 1\nframes 1\ntap Canvas/HUD/EngineStart\ndrive throttle 1\nwait 4\n"},
+};
+
+// One game in an offscreen window, driven by the runner.
+struct Game {
+    std::filesystem::path dataDir;
+    std::unique_ptr<runner::Runner> runner;
+    std::unique_ptr<engine::window::Session> session;
+    std::string place;
+
+    Game() {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ::setenv("LP_NUM_THREADS", "0", 0);
-        game::registerGameTypes();
         dataDir =
             std::filesystem::temp_directory_path() / ("busline-render-bench-" + std::to_string(::getpid()));
-        engine::EngineConfig config;
-        config.dataDir = dataDir;
-        config.echoLog = false;
-        config.headless = false;
-        engine = std::make_unique<engine::Engine>(config);
-        engine->device().setReachabilityOverride(true);
-        engine->launch();
-        session = std::make_unique<engine::window::Session>(*engine, engine::window::Options{});
-        session->setDrawing(false);
-        // The start scene hands over to the start loading screen once the adverts are ready; the route
-        // scene is loaded after that, as the level list would, so that nothing else loads over it.
-        for (int i = 0; i < 60 * 30 && engine->world().sceneName() == engine->buildList().front(); ++i)
-            frame();
-        // The showroom's choice: bus 1, pick mode, level 1.
-        auto set = [](const char* type, const char* name, int v) {
-            if (auto* info = engine::types().find(type))
-                if (auto* s = info->staticValue(name)) s->set(engine::Value(v));
-        };
-        set("mainmanu", "forbus", 1);
-        set("mainmanu", "formode", 1);
-        set("picklevellockimg", "PickLevels", 1);
-        engine->prefs().setInt("picknew", 1);
-        engine->loadSceneNow("gameplay");
-        for (int i = 0; i < 180; ++i)
-            frame();
-        session->setDrawing(true);
+        runner::Runner::Options options;
+        options.engine.dataDir = dataDir;
+        options.engine.headless = false;
+        options.echoLog = false;
+        runner = std::make_unique<runner::Runner>(options);
+        run(kLaunch);
+        session = std::make_unique<engine::window::Session>(runner->engine(), engine::window::Options{});
     }
-    ~RouteScene() {
+    ~Game() {
         session.reset();
-        engine.reset();
+        runner.reset();
         std::filesystem::remove_all(dataDir);
     }
-    void frame() {
-        session->pumpEvents();
-        session->beforeFrame();
-        engine->frame(1.0 / 60.0);
-        session->afterFrame();
+    void run(const std::string& text) {
+        if (runner->runText(text, "render_bench") != 0) {
+            std::fprintf(stderr, "render_bench: the set-up did not run:\n%s\n", text.c_str());
+            std::exit(2);
+        }
+    }
+    // Goes to a place of the game (once: the benchmark calls again for each repetition).
+    void goTo(const Place& p) {
+        if (place == p.name) return;
+        session->setDrawing(false);
+        run(p.scenario);
+        session->setDrawing(true);
+        place = p.name;
+    }
+    void picture() {
+        session->draw();
+        session->finishDrawing();
+        session->present();
     }
 };
 
-RouteScene& scene() {
-    static RouteScene s;
-    return s;
+Game& game() {
+    static Game g;
+    return g;
 }
 
-void BM_RouteDraw(benchmark::State& state) {
-    RouteScene& s = scene();
-    for (auto _ : state) {
-        s.session->draw();
-        s.session->finishDrawing();
-        s.session->present();
-    }
+std::string threadsLabel() {
+    const char* t = std::getenv("LP_NUM_THREADS");
+    return t ? std::string("threads:") + t : "threads:default";
+}
+
+void reportRenderer(benchmark::State& state, Game& g) {
+    const auto& s = g.session->renderStats();
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["meshes"] = s.session->renderStats().drawn;
-    state.counters["culled"] = s.session->renderStats().culled;
-    state.SetLabel(s.engine->world().sceneName());
+    state.counters["draws"] = s.drawCalls;
+    state.counters["triangles"] = s.triangles;
+    state.counters["programs"] = s.programSwitches;
+    state.counters["meshes"] = s.drawn;
+    state.counters["culled"] = s.culled;
+    state.SetLabel(threadsLabel() + " " + g.runner->engine().world().sceneName());
 }
-BENCHMARK(BM_RouteDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// BUSLINE_RENDER_SHOTS=DIR keeps the picture of each place as DIR/<place>.png, to look at what was measured.
+void keepPicture(Game& g, const Place& place) {
+    const char* dir = std::getenv("BUSLINE_RENDER_SHOTS");
+    if (!dir) return;
+    std::string error;
+    if (!g.session->saveScreenshot(std::filesystem::path(dir) / (std::string(place.name) + ".png"), error))
+        std::fprintf(stderr, "render_bench: %s\n", error.c_str());
+}
+
+void BM_Picture(benchmark::State& state, const Place* place) {
+    Game& g = game();
+    g.goTo(*place);
+    g.session->draw();  // the first picture uploads what it meets; not measured
+    g.session->finishDrawing();
+    keepPicture(g, *place);
+    g.session->present();
+    for (auto _ : state)
+        g.picture();
+    reportRenderer(state, g);
+}
+
+// The 3D scene's share of a picture.
+void BM_Scene(benchmark::State& state, const Place* place) {
+    Game& g = game();
+    g.goTo(*place);
+    g.picture();
+    for (auto _ : state) {
+        g.session->drawScene();
+        g.session->finishDrawing();
+        g.session->present();
+    }
+    reportRenderer(state, g);
+}
 
 void BM_RouteFrame(benchmark::State& state) {
-    RouteScene& s = scene();
+    Game& g = game();
+    g.goTo(kPlaces[2]);
     for (auto _ : state) {
-        s.frame();
-        s.session->finishDrawing();
-        s.session->present();
+        g.runner->advanceFrame();
+        g.session->finishDrawing();
+        g.session->present();
     }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetLabel(s.engine->world().sceneName());
+    reportRenderer(state, g);
 }
-BENCHMARK(BM_RouteFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A fixed number of pictures per benchmark (BUSLINE_RENDER_ITERATIONS): with `perf stat`, counts of work
+// per picture that a busy machine does not change.
+// With --benchmark_repetitions, the fastest repetition too: on a busy machine the least disturbed one.
+void fixIterations(benchmark::internal::Benchmark* b) {
+    if (const char* n = std::getenv("BUSLINE_RENDER_ITERATIONS")) b->Iterations(std::atoi(n));
+    b->ComputeStatistics("min",
+                         [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
+void registerAll() {
+    for (const Place& p : kPlaces) {
+        benchmark::RegisterBenchmark((std::string("BM_Picture/") + p.name).c_str(), BM_Picture, &p)
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime()
+            ->Apply(fixIterations);
+        benchmark::RegisterBenchmark((std::string("BM_Scene/") + p.name).c_str(), BM_Scene, &p)
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime()
+            ->Apply(fixIterations);
+    }
+    benchmark::RegisterBenchmark("BM_RouteFrame", BM_RouteFrame)
+        ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime();
+}
+
+// Runs this program again with the given thread setting; its output goes where ours goes.
+int runPass(char** argv, const char* threads) {
+    std::fflush(stdout);
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("BUSLINE_RENDER_THREADS", threads, 1);
+        ::execv("/proc/self/exe", argv);
+        std::perror("render_bench: exec");
+        std::_Exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    const char* pass = std::getenv("BUSLINE_RENDER_THREADS");
+    if (!pass) {
+        int a = runPass(argv, "1");
+        int b = runPass(argv, "default");
+        return a != 0 ? a : b;
+    }
+    if (std::string(pass) == "default") {
+        ::unsetenv("LP_NUM_THREADS");
+    } else {
+        ::setenv("LP_NUM_THREADS", pass, 1);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    registerAll();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 #else
 
 // Built without the window front-end (no SDL2): nothing to draw.
-static void BM_RouteDraw(benchmark::State& state) {
-    for (auto _ : state) {
-    }
-    state.SkipWithError("this build has no window front-end");
+int main() {
+    std::fprintf(stderr, "render_bench: this build has no window front-end\n");
+    return 0;
 }
-BENCHMARK(BM_RouteDraw);
 
 #endif

@@ -1,5 +1,6 @@
 #include "engine/window/meshes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::window {
@@ -37,6 +38,24 @@ MeshData makePlane() {
     MeshData m;
     const float h = 0.5f;
     quad(m, {-h, 0, h}, {h, 0, h}, {h, 0, -h}, {-h, 0, -h}, {0, 1, 0});
+    return m;
+}
+
+MeshData makePlaneGrid(int columns, int rows) {
+    MeshData m;
+    columns = std::max(columns, 1);
+    rows = std::max(rows, 1);
+    for (int j = 0; j <= rows; ++j)
+        for (int i = 0; i <= columns; ++i) {
+            float u = static_cast<float>(i) / columns, v = static_cast<float>(j) / rows;
+            m.vertices.push_back({{u - 0.5f, 0, 0.5f - v}, {0, 1, 0}, {u, v}});
+        }
+    auto row = static_cast<std::uint32_t>(columns + 1);
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i) {
+            std::uint32_t a = j * row + i, b = a + row;
+            m.indices.insert(m.indices.end(), {a, a + 1, b + 1, a, b + 1, b});
+        }
     return m;
 }
 
@@ -113,6 +132,13 @@ MeshData makeShape(MeshRenderer::Shape shape) {
             return makeSphere();
     }
     return makeBox();
+}
+
+glm::ivec2 planeCells(const glm::vec3& size, float cell) {
+    auto cells = [&](float metres) {
+        return std::clamp(static_cast<int>(std::ceil(std::abs(metres) / cell)), 1, 32);
+    };
+    return {cells(size.x), cells(size.z)};
 }
 
 glm::vec3 shapeScale(MeshRenderer::Shape shape, const glm::vec3& size) {

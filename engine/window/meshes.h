@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/ext/vector_int2.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -30,10 +31,16 @@ struct MeshData {
 MeshData makeBox();
 MeshData makeCylinder(int segments = 24);
 MeshData makePlane();
+// The unit plane cut into `columns` x `rows` cells (same corners, normals and texture coordinates as
+// makePlane): fog worked out per vertex then follows a long road or a wide field closely enough.
+MeshData makePlaneGrid(int columns, int rows);
 MeshData makeSphere(int rings = 12, int segments = 24);
 MeshData makeShape(MeshRenderer::Shape shape);
 
 // The scale that turns the unit shape into the renderer's size (a plane is flat: its size is x by z).
 glm::vec3 shapeScale(MeshRenderer::Shape shape, const glm::vec3& size);
+
+// The cells a plane of `size` (metres, x by z) is cut into: about one per `cell` metres, 1 to 32 a side.
+glm::ivec2 planeCells(const glm::vec3& size, float cell = 25.0f);
 
 }  // namespace engine::window

@@ -28,15 +28,18 @@ constexpr float kLampScale = 1.6f;
 constexpr float kFogStart = 0.6f;  // of the far clip distance: the view fades into the horizon before it
 
 // The sun and the ambient light are worked out per vertex (exact for the flat faces of boxes and planes,
-// smooth enough on cylinders and spheres); the lamps near an object and the fog are worked out per pixel.
-// Software rasterisers spend most of a frame in the pixel shader, so each mesh is drawn with the variant
-// it needs: sampling only with a picture or pattern (TEXTURED), fog only when the mesh reaches into it
-// (FOG), the light of the LAMPS lamps that reach it (an unrolled loop; none for most meshes), and one
-// light per face for flat shapes (SMOOTH 0).
+// smooth enough on cylinders and spheres), and so is the fog for everything but very large meshes (FOG 1
+// per vertex, FOG 2 per pixel; planes are cut into cells so that their vertices follow the distance). The
+// lamps near an object are worked out per pixel. Software rasterisers spend most of a frame in the pixel
+// shader, so each mesh is drawn with the variant it needs: sampling only with a picture or pattern
+// (TEXTURED), fog only when the mesh reaches into it, the light of the LAMPS lamps that reach it (an
+// unrolled loop; none for most meshes), and one light per face for flat shapes (SMOOTH 0). Vertex colours
+// (attribute 3, white when a mesh has none) colour merged and modelled meshes without a texture.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
@@ -44,10 +47,17 @@ uniform vec3 uAmbient;
 uniform int uSunCount;
 uniform vec3 uSunDirection[2];
 uniform vec3 uSunColor[2];
+#if FOG
+uniform vec3 uEye;
+uniform vec2 uFog;  // start, end
+#endif
 #if TEXTURED
 out vec2 vUv;
 #endif
-#if FOG || LAMPS > 0
+#if FOG == 1
+out float vFog;
+#endif
+#if FOG == 2 || LAMPS > 0
 out vec3 vWorld;
 #endif
 #if LAMPS > 0
@@ -55,8 +65,10 @@ out vec3 vNormal;
 #endif
 #if SMOOTH
 out vec3 vLight;
+out vec3 vTint;
 #else
 flat out vec3 vLight;  // the faces of boxes and planes are flat: one light per face
+flat out vec3 vTint;
 #endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -65,7 +77,11 @@ void main() {
 #if TEXTURED
     vUv = aUv;
 #endif
-#if FOG || LAMPS > 0
+#if FOG == 1
+    float f = clamp((length(world.xyz - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    vFog = f * f;
+#endif
+#if FOG == 2 || LAMPS > 0
     vWorld = world.xyz;
 #endif
 #if LAMPS > 0
@@ -74,6 +90,7 @@ void main() {
     vec3 light = uAmbient;
     for (int i = 0; i < uSunCount; ++i) light += uSunColor[i] * max(dot(normal, -uSunDirection[i]), 0.0);
     vLight = light;
+    vTint = aColor.rgb;
 }
 )";
 
@@ -83,13 +100,18 @@ in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec2 uRepeat;
 #endif
-#if FOG || LAMPS > 0
-in vec3 vWorld;
-#endif
 #if FOG
+uniform vec3 uFogColor;
+#endif
+#if FOG == 1
+in float vFog;
+#endif
+#if FOG == 2
 uniform vec3 uEye;
 uniform vec2 uFog;  // start, end
-uniform vec3 uFogColor;
+#endif
+#if FOG == 2 || LAMPS > 0
+in vec3 vWorld;
 #endif
 #if LAMPS > 0
 in vec3 vNormal;
@@ -99,8 +121,10 @@ uniform vec3 uLampColor[LAMPS];
 #endif
 #if SMOOTH
 in vec3 vLight;
+in vec3 vTint;
 #else
 flat in vec3 vLight;
+flat in vec3 vTint;
 #endif
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -111,6 +135,7 @@ void main() {
 #else
     vec4 base = uColor;
 #endif
+    base.rgb *= vTint;
     vec3 light = vLight;
 #if LAMPS > 0
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
@@ -126,7 +151,9 @@ void main() {
     }
 #endif
     vec3 colour = base.rgb * light + uEmission;
-#if FOG
+#if FOG == 1
+    colour = mix(colour, uFogColor, vFog);
+#elif FOG == 2
     float f = clamp((length(vWorld - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
     colour = mix(colour, uFogColor, f * f);
 #endif
@@ -134,9 +161,10 @@ void main() {
 }
 )";
 
-// The sky fills what no mesh covered: it is drawn after the opaque meshes at the far plane, as a grid
-// over the screen whose corners carry the sky's colour in their direction (a gradient from the horizon to
-// the zenith), so that its pixels only take the colour they are given.
+// The sky is drawn first, over the whole view, without the depth test: a grid over the screen whose
+// corners carry the sky's colour in their direction (a gradient from the horizon to the zenith), so that
+// its pixels only take the colour they are given. Drawn last behind everything, its pixels would each
+// still pay for a depth test against what covers them, which costs a software rasteriser more.
 constexpr int kSkyColumns = 16, kSkyRows = 12;
 
 const char* kSkyVertex = R"(
@@ -314,6 +342,11 @@ SceneRenderer::~SceneRenderer() {
         glDeleteBuffers(1, &m.ebo);
         glDeleteVertexArrays(1, &m.vao);
     }
+    for (auto& [cells, m] : planeGrids_) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+        glDeleteVertexArrays(1, &m.vao);
+    }
     glDeleteBuffers(1, &sky_.vbo);
     glDeleteBuffers(1, &sky_.ebo);
     glDeleteVertexArrays(1, &sky_.vao);
@@ -364,6 +397,8 @@ void SceneRenderer::draw(int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
+    // Meshes without vertex colours read white from attribute 3.
+    glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
     CameraPlan plan = planCameras(engine_.world());
     if (!plan.main) {
         // Menus without a camera show the UI over a plain dark background.
@@ -411,33 +446,52 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
     glClearColor(camera.background.r, camera.background.g, camera.background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // Opaque things front to back (a software rasteriser skips the hidden pixels of later ones), the sky
-    // where nothing was drawn, then transparent things back to front over them.
+    // The sky first, then opaque things roughly front to back (a software rasteriser skips the hidden
+    // pixels of later ones) and, within a band of distance, by shader variant so that the program changes
+    // seldom; then transparent things back to front over them.
     auto planes = frustumPlanes(viewProjection);
-    std::vector<std::pair<float, const Item*>> opaque, transparent;
+    struct Ordered {
+        int band;
+        int program;
+        float distance;
+        const Item* item;
+    };
+    std::vector<Ordered> opaque;
+    std::vector<std::pair<float, const Item*>> transparent;
+    look_ = look;
     for (const Item& item : items_) {
         if (!sphereVisible(planes, item.centre, item.radius)) {
             ++stats_.culled;
             continue;
         }
-        (item.transparent ? transparent : opaque).emplace_back(nearestDistance(item, eye), &item);
+        float d = nearestDistance(item, eye);
+        if (item.transparent) {
+            transparent.emplace_back(d, &item);
+            continue;
+        }
+        int band = d < 12.0f ? 0 : d < 40.0f ? 1 : d < 120.0f ? 2 : 3;
+        opaque.push_back({band, variantKey(variantOf(item, lights)), d, &item});
     }
-    std::sort(opaque.begin(), opaque.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(opaque.begin(), opaque.end(), [](const Ordered& a, const Ordered& b) {
+        if (a.band != b.band) return a.band < b.band;
+        if (a.program != b.program) return a.program < b.program;
+        return a.distance < b.distance;
+    });
     std::sort(transparent.begin(), transparent.end(),
               [](const auto& a, const auto& b) { return a.first > b.first; });
 
+    ++cameraSerial_;
+    current_ = nullptr;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    if (sky) drawSky(look);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    look_ = look;
-    ++cameraSerial_;
-    current_ = nullptr;
-    for (auto& [d, item] : opaque)
-        drawItem(*item, lights);
+    for (const Ordered& o : opaque)
+        drawItem(*o.item, lights);
     glDepthMask(GL_FALSE);
-    glDepthFunc(GL_LEQUAL);
-    if (sky) drawSky(look);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -473,14 +527,17 @@ void SceneRenderer::setCameraUniforms(ShaderProgram& shader, const CameraLook& l
     glActiveTexture(GL_TEXTURE0);
 }
 
+int SceneRenderer::variantKey(const Variant& v) {
+    return (v.textured ? 1 : 0) | (v.fog << 1) | (v.smooth ? 8 : 0) | (v.lamps << 4);
+}
+
 SceneRenderer::MeshProgram& SceneRenderer::meshProgram(const Variant& v) {
-    int key = (v.textured ? 1 : 0) | (v.fog ? 2 : 0) | (v.smooth ? 4 : 0) | (v.lamps << 3);
+    int key = variantKey(v);
     auto it = meshPrograms_.find(key);
     if (it == meshPrograms_.end()) {
         std::string defines = "#define TEXTURED " + std::to_string(v.textured ? 1 : 0) + "\n#define FOG " +
-                              std::to_string(v.fog ? 1 : 0) + "\n#define SMOOTH " +
-                              std::to_string(v.smooth ? 1 : 0) + "\n#define LAMPS " +
-                              std::to_string(v.lamps) + "\n";
+                              std::to_string(v.fog) + "\n#define SMOOTH " + std::to_string(v.smooth ? 1 : 0) +
+                              "\n#define LAMPS " + std::to_string(v.lamps) + "\n";
         it = meshPrograms_.emplace(key, MeshProgram{program(kMeshVertex, kMeshFragment, defines.c_str()), 0})
                  .first;
     }
@@ -489,15 +546,17 @@ SceneRenderer::MeshProgram& SceneRenderer::meshProgram(const Variant& v) {
 
 void SceneRenderer::drawSky(const CameraLook& look) {
     skyShader_->use();
+    ++stats_.programSwitches;
     glm::mat4 inverse = glm::inverse(look.viewProjection);
     glUniformMatrix4fv(skyShader_->uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3fv(skyShader_->uniform("uEye"), 1, glm::value_ptr(look.eye));
     glUniform3fv(skyShader_->uniform("uZenith"), 1, glm::value_ptr(look.zenith));
     glUniform3fv(skyShader_->uniform("uHorizon"), 1, glm::value_ptr(look.horizon));
-    // Only where the depth buffer is still clear: the sky is behind everything.
     glDisable(GL_CULL_FACE);
     glBindVertexArray(sky_.vao);
     glDrawElements(GL_TRIANGLES, sky_.count, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += sky_.count / 3;
     current_ = nullptr;
 }
 
@@ -530,6 +589,36 @@ void SceneRenderer::setFaceCulling(const Item& item) {
     }
 }
 
+SceneRenderer::Variant SceneRenderer::variantOf(const Item& item, const Lights& lights) const {
+    const MeshRenderer& r = *item.renderer;
+    const Material* m = r.material.get();
+    const GpuTexture& texture = textures_.get(m ? m->texture.get() : nullptr);
+    std::array<const Lamp*, kMaxLampsPerMesh> lamps{};
+    Variant v;
+    v.textured = !texture.flat;
+    v.lamps = nearLamps(item, lights, lamps);
+    // Round shapes are shaded smoothly. Meshes wholly nearer than the fog's start need no fog; the fog of
+    // a mesh whose vertices lie far apart (a mountain, a long wall) is worked out per pixel.
+    v.smooth = r.shape == MeshRenderer::Shape::Cylinder || r.shape == MeshRenderer::Shape::Sphere;
+    float fogStart = look_.farClip * kFogStart;
+    if (glm::distance(look_.eye, item.centre) + item.radius > fogStart)
+        v.fog = r.shape == MeshRenderer::Shape::Plane || item.radius < 0.2f * look_.farClip ? 1 : 2;
+    return v;
+}
+
+const SceneRenderer::Mesh& SceneRenderer::meshOf(const MeshRenderer& r) {
+    if (r.shape != MeshRenderer::Shape::Plane) return meshes_[static_cast<int>(r.shape)];
+    glm::ivec2 cells = planeCells(r.size);
+    if (cells == glm::ivec2(1, 1)) return meshes_[static_cast<int>(r.shape)];
+    auto key = std::make_pair(cells.x, cells.y);
+    auto it = planeGrids_.find(key);
+    if (it == planeGrids_.end()) {
+        MeshData data = makePlaneGrid(cells.x, cells.y);
+        it = planeGrids_.emplace(key, upload(data.vertices, data.indices, meshLayout)).first;
+    }
+    return it->second;
+}
+
 void SceneRenderer::drawItem(const Item& item, const Lights& lights) {
     ++stats_.drawn;
     const MeshRenderer& r = *item.renderer;
@@ -539,17 +628,12 @@ void SceneRenderer::drawItem(const Item& item, const Lights& lights) {
     if (texture.flat) colour *= texture.flatColour;
     std::array<const Lamp*, kMaxLampsPerMesh> lamps{};
     int lampCount = nearLamps(item, lights, lamps);
-
-    Variant v;
-    v.textured = !texture.flat;
-    v.lamps = lampCount;
-    // Round shapes are shaded smoothly; meshes wholly nearer than the fog's start need no fog.
-    v.smooth = r.shape == MeshRenderer::Shape::Cylinder || r.shape == MeshRenderer::Shape::Sphere;
-    v.fog = glm::distance(look_.eye, item.centre) + item.radius > look_.farClip * kFogStart;
+    Variant v = variantOf(item, lights);
     MeshProgram& variant = meshProgram(v);
     ShaderProgram& shader = *variant.shader;
     if (&shader != current_) {
         shader.use();
+        ++stats_.programSwitches;
         current_ = &shader;
         if (variant.cameraSerial != cameraSerial_) {
             setCameraUniforms(shader, look_, lights);
@@ -579,9 +663,11 @@ void SceneRenderer::drawItem(const Item& item, const Lights& lights) {
         glBindTexture(GL_TEXTURE_2D, texture.id);
     }
     setFaceCulling(item);
-    const Mesh& mesh = meshes_[static_cast<int>(r.shape)];
+    const Mesh& mesh = meshOf(r);
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += mesh.count / 3;
 }
 
 }  // namespace engine::window

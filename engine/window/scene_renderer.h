@@ -37,6 +37,9 @@ struct RenderStats {
     int cameras = 0;
     int drawn = 0;   // meshes
     int culled = 0;  // meshes outside the view of a camera
+    int drawCalls = 0;
+    int triangles = 0;
+    int programSwitches = 0;
 };
 
 // The cameras a frame draws: the full-screen one (may be null) and the picture-in-picture ones, in order.
@@ -107,7 +110,7 @@ private:
     // The shader variant a mesh needs (see the shaders in scene_renderer.cpp).
     struct Variant {
         bool textured = false;
-        bool fog = false;
+        int fog = 0;  // 0 none, 1 per vertex, 2 per pixel
         bool smooth = false;
         int lamps = 0;
     };
@@ -115,7 +118,10 @@ private:
     int nearLamps(const Item& item, const Lights& lights,
                   std::array<const Lamp*, kMaxLampsPerMesh>& out) const;
     void setFaceCulling(const Item& item);
+    Variant variantOf(const Item& item, const Lights& lights) const;
+    static int variantKey(const Variant& v);
     void drawItem(const Item& item, const Lights& lights);
+    const Mesh& meshOf(const MeshRenderer& r);
 
     Engine& engine_;
     TextureCache& textures_;
@@ -123,6 +129,7 @@ private:
     std::unique_ptr<ShaderProgram> skyShader_;
     ShaderProgram* current_ = nullptr;
     Mesh meshes_[4];
+    std::map<std::pair<int, int>, Mesh> planeGrids_;  // by cells across and along
     Mesh sky_;
     std::vector<Item> items_;
     std::vector<const Item*> order_;

@@ -473,6 +473,11 @@ void Session::draw() {
     }
 }
 
+void Session::drawScene() {
+    glm::ivec2 size = drawableSize();
+    renderer_->draw(size.x, size.y);
+}
+
 void Session::present() {
     SDL_GL_SwapWindow(window_);
 }

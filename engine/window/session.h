@@ -61,6 +61,8 @@ public:
     void beforeFrame();
     void afterFrame();
     void draw() override;
+    // Only the 3D scene, without the UI and the adverts (benchmarks measure its share of a picture).
+    void drawScene();
     void present();
 
     // Without drawing, frames still lay the UI out (for presses) but skip the pictures: fast-forwarding.

@@ -95,6 +95,9 @@ void UiRenderer::render(const ImDrawData& data, int width, int height) {
     glEnable(GL_SCISSOR_TEST);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
+    // The array buffer is not part of the vertex array's state: whatever the 3D renderer uploaded last
+    // is still bound.
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     for (ShaderProgram* p : {textured_.get(), flat_.get()}) {
         p->use();
         glUniform2f(p->uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));

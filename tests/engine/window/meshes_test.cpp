@@ -53,6 +53,31 @@ TEST(Meshes, EveryTriangleFacesOutwards) {
     }
 }
 
+// A plane cut into cells is the same surface: same corners and texture coordinates, facing up, and its
+// cells tile it without gaps (the areas add up to the whole).
+TEST(Meshes, APlaneGridCoversTheUnitPlane) {
+    for (auto [columns, rows] : {std::pair{1, 1}, std::pair{24, 1}, std::pair{7, 32}}) {
+        MeshData m = engine::window::makePlaneGrid(columns, rows);
+        ASSERT_EQ(m.indices.size(), static_cast<std::size_t>(columns * rows * 6));
+        float area = 0;
+        for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+            const auto& a = m.vertices[m.indices[i]];
+            const auto& b = m.vertices[m.indices[i + 1]];
+            const auto& c = m.vertices[m.indices[i + 2]];
+            glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+            EXPECT_GT(n.y, 0) << "counter-clockwise from above";
+            area += 0.5f * glm::length(n);
+            // u runs along +X and v along -Z, as on the one-cell plane.
+            EXPECT_NEAR(a.uv.x, a.position.x + 0.5f, 1e-5f);
+            EXPECT_NEAR(a.uv.y, 0.5f - a.position.z, 1e-5f);
+        }
+        EXPECT_NEAR(area, 1.0f, 1e-4f) << columns << "x" << rows;
+    }
+    EXPECT_EQ(engine::window::planeCells({600, 0.02f, 12}), glm::ivec2(24, 1));
+    EXPECT_EQ(engine::window::planeCells({1900, 0.02f, 1200}), glm::ivec2(32, 32));
+    EXPECT_EQ(engine::window::planeCells({3, 0.02f, 3}), glm::ivec2(1, 1));
+}
+
 TEST(Meshes, UnitShapesSpanOneOnEachAxisWithUnitNormals) {
     for (auto shape :
          {MeshRenderer::Shape::Box, MeshRenderer::Shape::Cylinder, MeshRenderer::Shape::Sphere}) {
