@@ -135,14 +135,25 @@ void addCommands(Runner& r) {
         if (s <= 0 || s > 1) Runner::syntax(line, "a frame step is more than 0 and at most 1 second");
         r.setStep(s);
     });
+    // Several targets are several fingers in one frame: each is checked against the screen as it was
+    // before any of them pressed, then all press in order.
     r.addCommand("tap", [](Runner& r, const Line& line) {
-        needTokens(line, 2, "tap TARGET");
-        engine::Button& b = buttonAt(r, line, line.tokens[1]);
-        // A player cannot press a hidden or locked button: that is a failed check, not a broken scenario.
-        if (!b.isActiveAndEnabled()) return r.fail(line, "the button " + b.object().path() + " is not shown");
-        if (!b.interactable) return r.fail(line, "the button " + b.object().path() + " is not interactable");
-        b.click();
+        needTokens(line, 2, "tap TARGET [TARGET...]");
+        std::vector<engine::Button*> buttons;
+        for (std::size_t i = 1; i < line.tokens.size(); ++i) {
+            engine::Button& b = buttonAt(r, line, line.tokens[i]);
+            // A player cannot press a hidden or locked button: that is a failed check, not a broken scenario.
+            if (!b.isActiveAndEnabled())
+                return r.fail(line, "the button " + b.object().path() + " is not shown");
+            if (!b.interactable)
+                return r.fail(line, "the button " + b.object().path() + " is not interactable");
+            buttons.push_back(&b);
+        }
+        std::vector<engine::Ref<engine::Button>> fingers(buttons.begin(), buttons.end());
+        for (auto& b : fingers)
+            if (b) b->click();
     });
+
     r.addCommand("press", [](Runner& r, const Line& line) {
         needTokens(line, 2, "press TARGET");
         engine::Button& b = buttonAt(r, line, line.tokens[1]);

@@ -127,8 +127,20 @@ void Engine::frame(double realDelta) {
     world_->reapDestroyed();  // 6
     applyPendingLoad();
     prefs_->endFrame();
+    breakTimeDeadEnd(realDelta);
     for (System* s : systems_)
         s->draw();  // 7
+}
+
+// A safety net: nothing the game does should ever leave it stopped with nothing on screen saying why.
+void Engine::breakTimeDeadEnd(double realDelta) {
+    std::vector<std::string> broken = time_.holds().breakDeadEnd(realDelta);
+    if (broken.empty()) return;
+    std::string line = "game time stood still for " + std::to_string(int(TimeHolds::kDeadEndSeconds)) +
+                       " s with nothing on screen to explain it; released the holds of";
+    for (std::size_t i = 0; i < broken.size(); ++i)
+        line += (i ? ", " : " ") + broken[i];
+    log_.error(line);
 }
 
 // ---- scenes ----

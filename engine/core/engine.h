@@ -6,7 +6,8 @@
 //   3. fixed physics steps in game time, and the contact moments they produce
 //   4. onUpdate
 //   5. resume due routines and delayed calls
-//   6. end of frame: destroyed objects go, a requested scene load is applied, preference writes commit
+//   6. end of frame: destroyed objects go, a requested scene load is applied, preference writes commit,
+//      and game time held still for long with nothing on screen to explain it is let go (time_holds.h)
 //   7. draw (window build only)
 #pragma once
 
@@ -141,6 +142,7 @@ public:
 private:
     void deliverNotifications();
     void applyPendingLoad();
+    void breakTimeDeadEnd(double realDelta);
 
     EngineConfig config_;
     Log log_;

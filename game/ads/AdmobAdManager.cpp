@@ -1,5 +1,6 @@
 #include "game/ads/AdmobAdManager.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdio>
 #include <string>
@@ -42,11 +43,48 @@ engine::ads::AdNetwork* AdmobAdManager::network() {
     return engine().service<engine::ads::AdNetwork>();
 }
 
-void AdmobAdManager::setTimeScale(float scale) {
-    engine().time().setTimeScale(scale);
+// ---- the game time the adverts hold ----
+// Each request that stops the game holds game time under a name of its own. Once its advert is on screen
+// the hold passes to that advert, and the advert's closed or failed event releases it; a request that
+// finds no advert releases its own hold. So two requests in one frame, or a request during another's
+// wait, each end only their own hold, and the game runs again once the last of them is done.
+
+std::string AdmobAdManager::holdTime(const char* request) {
+    std::string hold = std::string(request) + " (request " + std::to_string(++holdsTaken_) + ")";
+    engine().time().holds().take(*this, hold, [this] { return explainsStoppedTime(); });
+    return hold;
 }
-float AdmobAdManager::timeScale() {
-    return engine().time().timeScale();
+
+void AdmobAdManager::releaseTime(const std::string& hold) {
+    if (!hold.empty()) engine().time().holds().release(*this, hold);
+}
+
+void AdmobAdManager::holdWhileShown(const FullScreenAd& ad, const std::string& hold) {
+    if (hold.empty()) return;
+    // Taken again: a panel button may have let every hold go while the request waited.
+    engine().time().holds().take(*this, hold, [this] { return explainsStoppedTime(); });
+    shownHolds_.push_back({&ad, hold});
+}
+
+std::string AdmobAdManager::shownHold(const FullScreenAd* ad) {
+    auto it =
+        std::find_if(shownHolds_.begin(), shownHolds_.end(), [&](const auto& s) { return s.first == ad; });
+    if (it == shownHolds_.end()) return {};
+    std::string hold = it->second;
+    shownHolds_.erase(it);
+    return hold;
+}
+
+void AdmobAdManager::releaseShown(const FullScreenAd* ad) {
+    releaseTime(shownHold(ad));
+}
+
+// What the player sees while an advert keeps the game still: the loading-ad panel, the no-advert panel or
+// the advert itself.
+bool AdmobAdManager::explainsStoppedTime() {
+    auto shown = [](const engine::Ref<engine::SceneObject>& p) { return p && p->activeInHierarchy(); };
+    auto* sdk = network();
+    return shown(loadingAdPanel) || shown(failToLoadAdPanel) || (sdk && sdk->showing());
 }
 
 // A panel the scene left out must not hold up the game: showing or hiding it is skipped.
@@ -165,26 +203,30 @@ void AdmobAdManager::ShowAdmobInterstitialAdExtra() {
 }
 
 engine::Routine AdmobAdManager::showInstersitialAd() {
-    currentTimeScale = timeScale();
+    currentTimeScale = engine().time().ownScale();
+    std::string hold;
     if (showLoadingAdsPanel) {
-        setTimeScale(0);
+        hold = holdTime("interstitial");
         show(loadingAdPanel, true);
+        PanelWait waiting(panelWaits_);
         co_await waitRealtime(loadAdPanelTime);
     }
     if (_interstitialAd && _interstitialAd->canShowAd()) {
         // The game stays as it is until the advert reports closed or failed.
+        holdWhileShown(*_interstitialAd, hold);
         _interstitialAd->show();
     } else {
-        setTimeScale(currentTimeScale);
+        releaseTime(hold);
         LoadInterstitialAd();
-        adClosed();
+        adClosed({});
     }
     isLoadedIntersitial = false;
 }
 
-void AdmobAdManager::adClosed() {
-    setTimeScale(currentTimeScale);
-    show(loadingAdPanel, false);
+// The loading-ad panel stays up while another request still waits behind it.
+void AdmobAdManager::adClosed(const std::string& hold) {
+    releaseTime(hold);
+    if (panelWaits_ == 0) show(loadingAdPanel, false);
     wentToBackground = false;
 }
 
@@ -194,20 +236,22 @@ void AdmobAdManager::RegisterReloadHandler(FullScreenAd& ad) {
         m.wentToBackground = false;
         m.engine().log().info("Intersitial ad opened");
     });
-    ad.onAdFullScreenContentClosed = callback("interstitial closed", [](AdmobAdManager& m) {
+    const FullScreenAd* key = &ad;
+    ad.onAdFullScreenContentClosed = callback("interstitial closed", [key](AdmobAdManager& m) {
         m.isLoadingIntersitialAd = false;
-        m.adClosed();
+        m.adClosed(m.shownHold(key));
         m.LoadInterstitialAd();
         m.engine().log().info("intersitial ad closed");
     });
-    ad.onAdFullScreenContentFailed = callback("interstitial failed", [](AdmobAdManager& m, const AdError&) {
-        m.isLoadingIntersitialAd = false;
-        m.adClosed();
-        m.engine().log().info("fail To load");
-        m.LoadInterstitialAd();
-        m.isLoadedIntersitial = false;
-        m.engine().log().info("intersitial ad fail to load");
-    });
+    ad.onAdFullScreenContentFailed =
+        callback("interstitial failed", [key](AdmobAdManager& m, const AdError&) {
+            m.isLoadingIntersitialAd = false;
+            m.adClosed(m.shownHold(key));
+            m.engine().log().info("fail To load");
+            m.LoadInterstitialAd();
+            m.isLoadedIntersitial = false;
+            m.engine().log().info("intersitial ad fail to load");
+        });
 }
 
 // ---- app-open ----
@@ -342,14 +386,15 @@ void AdmobAdManager::LoadRewardedAd() {
 void AdmobAdManager::ShowRewardedVideoAd(std::function<void()> rewardFunction) {
     if (!primary()) return;
     if (stopShowingAds || !wantToShowVideoAd) return;
-    currentTimeScale = timeScale();
-    setTimeScale(0);
+    currentTimeScale = engine().time().ownScale();
+    std::string hold = holdTime("rewarded video");
     if (_rewardedAd && _rewardedAd->canShowAd()) {
+        holdWhileShown(*_rewardedAd, hold);
         _rewardedAd->show(callback("rewarded reward", [rewardFunction](AdmobAdManager&, const Reward&) {
             if (rewardFunction) rewardFunction();
         }));
     } else {
-        adClosed();
+        adClosed(hold);
         failToLoadAd();
     }
 }
@@ -367,20 +412,22 @@ void AdmobAdManager::registerRewardedHandlers(FullScreenAd& ad) {
     ad.onAdFullScreenContentOpened = callback("rewarded opened", [](AdmobAdManager& m) {
         m.engine().log().info("Rewarded ad full screen content opened.");
     });
-    ad.onAdFullScreenContentClosed = callback("rewarded closed", [](AdmobAdManager& m) {
-        m.adClosed();
+    const FullScreenAd* key = &ad;
+    ad.onAdFullScreenContentClosed = callback("rewarded closed", [key](AdmobAdManager& m) {
+        m.adClosed(m.shownHold(key));
         m.engine().log().info("Rewarded ad full screen content closed.");
         m.isRewardedAdLoaded = false;
         m.LoadRewardedAd();
     });
-    ad.onAdFullScreenContentFailed = callback("rewarded failed", [](AdmobAdManager& m, const AdError& error) {
-        m.adClosed();
-        m.failToLoadAd();
-        m.isRewardedAdLoaded = false;
-        m.engine().log().error("Rewarded ad failed to open full screen content with error : " +
-                               error.message);
-        m.LoadRewardedAd();
-    });
+    ad.onAdFullScreenContentFailed =
+        callback("rewarded failed", [key](AdmobAdManager& m, const AdError& error) {
+            m.adClosed(m.shownHold(key));
+            m.failToLoadAd();
+            m.isRewardedAdLoaded = false;
+            m.engine().log().error("Rewarded ad failed to open full screen content with error : " +
+                                   error.message);
+            m.LoadRewardedAd();
+        });
 }
 
 // ---- rewarded interstitial ----
@@ -428,21 +475,27 @@ void AdmobAdManager::ShowRewardedInterstitialAd() {
 }
 
 engine::Routine AdmobAdManager::rewardedIntersitial() {
-    currentTimeScale = timeScale();
-    setTimeScale(0);
+    currentTimeScale = engine().time().ownScale();
+    std::string hold = holdTime("rewarded interstitial");
     show(loadingAdPanel, true);
-    co_await waitRealtime(loadAdPanelTime);
+    {
+        PanelWait waiting(panelWaits_);
+        co_await waitRealtime(loadAdPanelTime);
+    }
     if (_rewardedInterstitialAd && _rewardedInterstitialAd->canShowAd()) {
+        const FullScreenAd* key = _rewardedInterstitialAd.get();
+        holdWhileShown(*_rewardedInterstitialAd, hold);
         _rewardedInterstitialAd->show(
-            callback("rewarded interstitial reward", [](AdmobAdManager& m, const Reward& r) {
+            callback("rewarded interstitial reward", [key](AdmobAdManager& m, const Reward& r) {
                 m.engine().log().info("Rewarded interstitial ad rewarded the user. Type: " + r.type +
                                       ", amount: " + generalNumber(r.amount) + ".");
                 m.isLoadedRewardedIntersitialAd = false;
+                m.releaseShown(key);
                 m.rewardGarented();
             }));
     } else {
         ++retryAttemptRewarded;
-        adClosed();
+        adClosed(hold);
         failToLoadAd();
         // In game time: while the game stands still, so does the new request.
         invoke(1.0, &AdmobAdManager::LoadRewardedInterstitialAd);
@@ -455,8 +508,10 @@ void AdmobAdManager::registerRewardedInterstitialHandlers(FullScreenAd& ad) {
         m.engine().log().info("Rewarded interstitial ad paid " + std::to_string(value.value) + " " +
                               value.currencyCode + ".");
     });
-    ad.onAdImpressionRecorded = callback("rewarded interstitial impression", [](AdmobAdManager& m) {
-        m.setTimeScale(m.currentTimeScale);
+    const FullScreenAd* key = &ad;
+    // The game runs again behind the advert once its impression is recorded.
+    ad.onAdImpressionRecorded = callback("rewarded interstitial impression", [key](AdmobAdManager& m) {
+        m.releaseShown(key);
         m.wentToBackground = false;
         m.engine().log().info("Rewarded interstitial ad recorded an impression.");
     });
@@ -467,15 +522,15 @@ void AdmobAdManager::registerRewardedInterstitialHandlers(FullScreenAd& ad) {
         m.wentToBackground = false;
         m.engine().log().info("Rewarded interstitial ad full screen content opened.");
     });
-    ad.onAdFullScreenContentClosed = callback("rewarded interstitial closed", [](AdmobAdManager& m) {
-        m.adClosed();
+    ad.onAdFullScreenContentClosed = callback("rewarded interstitial closed", [key](AdmobAdManager& m) {
+        m.adClosed(m.shownHold(key));
         m.rewardGarented();
         m.engine().log().info("Rewarded interstitial ad full screen content closed.");
         m.isLoadedRewardedIntersitialAd = false;
     });
     ad.onAdFullScreenContentFailed =
-        callback("rewarded interstitial failed", [](AdmobAdManager& m, const AdError& error) {
-            m.adClosed();
+        callback("rewarded interstitial failed", [key](AdmobAdManager& m, const AdError& error) {
+            m.adClosed(m.shownHold(key));
             m.failToLoadAd();
             m.isLoadingRewardedINtersitialAd = false;
             m.engine().log().error(
@@ -485,7 +540,7 @@ void AdmobAdManager::registerRewardedInterstitialHandlers(FullScreenAd& ad) {
 
 void AdmobAdManager::Show_RewardedVideoAd_RewardedIntersitialAd() {
     if (!primary()) return;
-    currentTimeScale = timeScale();
+    currentTimeScale = engine().time().ownScale();
     // A ready rewarded video is offered only through ShowRewardedVideoAd.
     if (_rewardedAd && _rewardedAd->canShowAd()) return;
     if (_rewardedInterstitialAd && _rewardedInterstitialAd->canShowAd())
@@ -496,21 +551,23 @@ void AdmobAdManager::Show_RewardedVideoAd_RewardedIntersitialAd() {
 
 // ---- panels ----
 
+// The no-advert and reward panels come after the request's own hold was released (adClosed, or the reward
+// of an advert on screen), so they leave the game's time alone.
 void AdmobAdManager::failToLoadAd() {
-    setTimeScale(currentTimeScale);
     show(rewardGarentedPanel, false);
     show(failToLoadAdPanel, true);
 }
 
 void AdmobAdManager::rewardGarented() {
-    setTimeScale(currentTimeScale);
     show(rewardGarentedPanel, true);
     show(failToLoadAdPanel, false);
 }
 
+// Closing every advert panel lets go of every hold of the adverts.
 void AdmobAdManager::AdReset() {
     if (!primary()) return;
-    setTimeScale(currentTimeScale);
+    engine().time().holds().releaseAll(*this);
+    shownHolds_.clear();
     show(rewardGarentedPanel, false);
     show(failToLoadAdPanel, false);
     show(loadingAdPanel, false);

@@ -116,7 +116,7 @@ private:
     void RegisterReloadHandler(engine::ads::FullScreenAd& ad);
     void RegisterEventHandlers(engine::ads::FullScreenAd& ad);
     engine::Routine DelayInAppOpen();
-    void adClosed();
+    void adClosed(const std::string& hold);
     void showAppOpenNow();
 
     void registerRewardedHandlers(engine::ads::FullScreenAd& ad);
@@ -134,8 +134,24 @@ private:
     void applySampleId(std::string& id, const char* sample) const;
     // Only the first manager of a run acts; a later one stays inert so that it cannot disturb it.
     bool primary() const { return instance.get() == this; }
-    void setTimeScale(float scale);
-    float timeScale();
+    std::string holdTime(const char* request);
+    void releaseTime(const std::string& hold);
+    void holdWhileShown(const engine::ads::FullScreenAd& ad, const std::string& hold);
+    std::string shownHold(const engine::ads::FullScreenAd* ad);
+    void releaseShown(const engine::ads::FullScreenAd* ad);
+    bool explainsStoppedTime();
+    // Counts the requests waiting behind the loading-ad panel for as long as it lives.
+    struct PanelWait {
+        explicit PanelWait(int& count) : count_(count) { ++count_; }
+        ~PanelWait() { --count_; }
+        PanelWait(const PanelWait&) = delete;
+        PanelWait& operator=(const PanelWait&) = delete;
+        int& count_;
+    };
+    int holdsTaken_ = 0;
+    int panelWaits_ = 0;
+    // The hold of each advert on screen, released by its closed or failed event.
+    std::vector<std::pair<const engine::ads::FullScreenAd*, std::string>> shownHolds_;
     static void show(engine::Ref<engine::SceneObject>& panel, bool shown);
     // Wraps an SDK callback: it runs only while this manager exists, inside the engine's error guard.
     template <class F>

@@ -7,6 +7,10 @@
 
 namespace game {
 
+namespace {
+constexpr const char* kOfflineHold = "offline";
+}  // namespace
+
 void InternetConnectionChecker::onApplicationFocus(bool focused) {
     engine().log().info(focused ? "True" : "False");
     // A check already running goes on beside the new one.
@@ -35,10 +39,13 @@ bool InternetConnectionChecker::IsConnected() {
     return engine().device().internetReachable();
 }
 
+// Offline, the watchdog holds the game still under a hold of its own. What it remembers is the game's own
+// speed, never the 0 of a pause or an advert that also holds the game at that moment.
 void InternetConnectionChecker::PauseGame() {
     // Only the first offline attempt after a resume remembers the game's speed.
-    if (isResumed) timeScale = engine().time().timeScale();
-    engine().time().setTimeScale(0);
+    if (isResumed) timeScale = engine().time().ownScale();
+    engine().time().holds().take(*this, kOfflineHold,
+                                 [this] { return internetPanel && internetPanel->activeInHierarchy(); });
     // The panel and the countdown are optional: without them the game still stops and, more to the
     // point, still comes back when the network returns.
     if (auto* panel = internetPanel.get()) panel->setActive(true);
@@ -47,8 +54,9 @@ void InternetConnectionChecker::PauseGame() {
     isResumed = false;
 }
 
+// Back online the watchdog lets go of its own hold only: a game paused or behind an advert stays so.
 void InternetConnectionChecker::ResumeGame() {
-    engine().time().setTimeScale(timeScale);
+    engine().time().holds().release(*this, kOfflineHold);
     if (auto* panel = internetPanel.get()) panel->setActive(false);
     remote->checkOnReconnection();
     if (auto* countdown = intersitialAdCaller.get()) countdown->setEnabled(true);

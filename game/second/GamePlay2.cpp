@@ -32,6 +32,9 @@ constexpr engine::Ref<engine::Texture> GamePlay2::*kSkinOfBus[] = {
 // The link opened by the cross-promotion button (content/links.json).
 constexpr const char* kPromotedGameLink = "othergame";
 
+// The hold of game time the pause panel stands for.
+constexpr const char* kPauseHold = "pause";
+
 }  // namespace
 
 bool GamePlay2::isNightLevel(int levelIndex) {
@@ -153,7 +156,7 @@ void GamePlay2::Next() {
 
 // Restart also works from the pause panel, where time stands still: time runs again before the waits.
 void GamePlay2::Restart() {
-    engine().time().setTimeScale(1);
+    runTime();
     setSound(1);
     startRoutine(loadingscene());
 }
@@ -170,7 +173,7 @@ engine::Routine GamePlay2::loadingscene() {
 
 // "Sound" and the volume stay as they are: the main menu sets the volume itself.
 void GamePlay2::Home() {
-    engine().time().setTimeScale(1);
+    runTime();
     startRoutine(loadmenu());
 }
 
@@ -202,16 +205,27 @@ engine::Routine GamePlay2::showpause() {
     if (auto* a = ads()) a->hideAdmobTopLeftBanner();
     panel(kAdCover).setActive(false);
     panel(kPausePanel).setActive(true);
-    engine().time().setTimeScale(0);
+    engine().time().holds().take(*this, kPauseHold, [this] {
+        auto* pausePanel =
+            kPausePanel < static_cast<int>(Panels.size()) ? Panels[kPausePanel].get() : nullptr;
+        return pausePanel && pausePanel->activeInHierarchy();
+    });
 }
 
 // Resuming releases the bus whatever froze it, a toll or a passenger stop included.
 void GamePlay2::Resume() {
     freezeBus(false);
-    engine().time().setTimeScale(1);
+    runTime();
     panel(kPausePanel).setActive(false);
     setSound(1);
     if (auto* a = ads()) a->showAdMobBannerTopLeft();
+}
+
+// The pause's own hold goes and the game's speed is 1 again; an advert or the offline watchdog that also
+// holds the game keeps it still until it lets go itself.
+void GamePlay2::runTime() {
+    engine().time().holds().release(*this, kPauseHold);
+    engine().time().setTimeScale(1);
 }
 
 // ---- rewarded changes ----

@@ -82,6 +82,7 @@ private:
     void dressBus(int busNumber);
     void setSound(int on);
     void freezeBus(bool frozen);
+    void runTime();
     engine::SceneObject& panel(int index);
 };
 

@@ -169,20 +169,44 @@ TEST_F(AdManagerTest, aZeroPanelTimeStillShowsAndHidesThePanel) {
     EXPECT_TRUE(network().showing());
 }
 
-TEST_F(AdManagerTest, aSecondRequestDuringThePanelWaitSavesTheFrozenScale) {
-    startUpAndSettle();
-    ads().showLoadingAdsPanel = true;
-    ads().loadAdPanelTime = 1.0f;
-    eng().time().setTimeScale(0.5f);
-    ads().ShowAdmobInterstitialAd();
-    seconds(0.5);
-    ads().ShowAdmobInterstitialAd();
-    EXPECT_FLOAT_EQ(ads().currentTimeScale, 0.0f);
-    seconds(1.2);
-    network().closeShowing();
-    frames(2);
-    EXPECT_FLOAT_EQ(eng().time().timeScale(), 0.0f)
-        << "the game stays frozen until something else restores it";
+// Each request holds the game under a hold of its own, so overlapping requests no longer save each
+// other's 0: the game runs again at its own speed once the last of them is done.
+TEST_F(AdManagerTest, overlappingRequestsEachEndTheirOwnHoldAndTheGameRunsAfterTheLast) {
+    struct Case {
+        const char* name;
+        double gap;      // seconds between the two requests
+        bool showFails;  // the network cannot open the advert
+        bool offline;    // the network goes away before the adverts are due
+    };
+    for (const Case& c : {Case{"second request during the first wait", 0.5, false, false},
+                          Case{"two requests in one frame", 0, false, false},
+                          Case{"two requests in one frame, show fails", 0, true, false},
+                          Case{"two requests in one frame, network lost", 0, false, true}}) {
+        SCOPED_TRACE(c.name);
+        startUpAndSettle();
+        ads().showLoadingAdsPanel = true;
+        ads().loadAdPanelTime = 1.0f;
+        network().settings().showSucceeds = !c.showFails;
+        eng().time().setTimeScale(0.5f);
+        ads().ShowAdmobInterstitialAd();
+        seconds(c.gap);
+        ads().ShowAdmobInterstitialAd();
+        EXPECT_FLOAT_EQ(ads().currentTimeScale, 0.5f) << "the game's own scale, not the first hold's 0";
+        if (c.offline) network().settings().offlineOverride = true;
+        seconds(1.2);
+        if (c.showFails)
+            EXPECT_FLOAT_EQ(eng().time().timeScale(), 0.5f) << "neither advert could open";
+        else
+            EXPECT_FLOAT_EQ(eng().time().timeScale(), 0.0f) << "the first advert is on screen";
+        seconds(0.6);
+        if (network().showing()) network().closeShowing();
+        frames(2);
+        EXPECT_FALSE(network().showing());
+        EXPECT_FLOAT_EQ(eng().time().timeScale(), 0.5f);
+        EXPECT_FALSE(shown("AdsManager/Canvas/LoadingAdPanel"));
+        EXPECT_FALSE(eng().time().holds().any());
+        network().settings().offlineOverride.reset();
+    }
 }
 
 TEST_F(AdManagerTest, anInterstitialThatFailsToOpenRestoresTheGameAndAsksForAnother) {

@@ -80,14 +80,49 @@ TEST_F(WatchdogTest, aFocusLossOnlyLogsFalse) {
     EXPECT_FLOAT_EQ(eng().time().timeScale(), 0.3f);
 }
 
-TEST_F(WatchdogTest, everyFocusGainWithNetworkSetsTheStoredScaleOnePointOneSecondsLater) {
+// The watchdog ends only its own hold: a game that another part holds still (the second scene's pause, an
+// advert) is not set running by a focus gain, and the watchdog never stores that other hold's 0.
+TEST_F(WatchdogTest, aFocusGainWithNetworkEndsOnlyTheWatchdogsOwnHold) {
     startUpAndSettle();
-    eng().time().setTimeScale(0);  // the game's own pause menu
+    eng().time().holds().take(countdown(), "pause");  // another part of the game holds it still
     eng().notifyFocus(true);
-    seconds(1.0);
-    EXPECT_FLOAT_EQ(eng().time().timeScale(), 0.0f);
-    seconds(0.2);
+    seconds(1.2);
+    EXPECT_TRUE(logged("Game Resumed: Internet connection restored"));
+    EXPECT_FLOAT_EQ(eng().time().timeScale(), 0.0f) << "still paused";
+    eng().time().holds().release(countdown(), "pause");
     EXPECT_FLOAT_EQ(eng().time().timeScale(), 1.0f);
+}
+
+TEST_F(WatchdogTest, offlineDuringAnotherHoldStoresTheGamesOwnScaleAndEitherReleaseOrderEndsRunning) {
+    for (bool watchdogFirst : {true, false}) {
+        SCOPED_TRACE(watchdogFirst ? "network back first" : "pause ends first");
+        startUpAndSettle();
+        eng().time().holds().take(countdown(), "pause");
+        eng().device().setReachabilityOverride(false);
+        eng().notifyFocus(true);
+        seconds(1.2);
+        EXPECT_TRUE(panelShown());
+        EXPECT_FLOAT_EQ(watchdog().timeScale, 1.0f) << "the game's own scale, not the pause's 0";
+        if (!watchdogFirst) {
+            eng().time().holds().release(countdown(), "pause");
+            EXPECT_FLOAT_EQ(eng().time().timeScale(), 0.0f) << "still offline";
+        }
+        eng().device().setReachabilityOverride(true);
+        eng().notifyFocus(false);
+        eng().notifyFocus(true);
+        seconds(1.2);
+        EXPECT_FALSE(panelShown());
+        if (watchdogFirst) {
+            EXPECT_FLOAT_EQ(eng().time().timeScale(), 0.0f) << "still paused";
+            eng().time().holds().release(countdown(), "pause");
+        }
+        EXPECT_FLOAT_EQ(eng().time().timeScale(), 1.0f);
+        // Later focus gains with network leave a running game running.
+        eng().notifyFocus(false);
+        eng().notifyFocus(true);
+        seconds(1.2);
+        EXPECT_FLOAT_EQ(eng().time().timeScale(), 1.0f);
+    }
 }
 
 TEST_F(WatchdogTest, eachResumeLetsTheRemoteConfigurationResume) {
