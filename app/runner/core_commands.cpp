@@ -1,12 +1,16 @@
 // The runner's commands and expectations for the engine core: runs, scenes, frames, buttons, script
 // operations, preferences, statics, the log, time, audio, render settings and device effects.
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/runner/commands.h"
 #include "app/runner/runner.h"
 #include "engine/audio/audio.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/ui.h"
 
 namespace runner {
@@ -50,6 +54,19 @@ engine::Button& buttonAt(Runner& r, const Line& line, const std::string& target)
     auto* b = o.getComponent<engine::Button>();
     if (!b) Runner::syntax(line, o.path() + " has no Button");
     return *b;
+}
+
+// Why a player could not press the button now, if they could not: it is hidden, locked, or something
+// drawn above it (a panel, a banner, an advert) covers every part of it. That is a failed check, not a
+// broken scenario.
+std::optional<std::string> unreachable(const engine::Screen& screen, const engine::Button& b) {
+    const std::string path = b.object().path();
+    if (!b.isActiveAndEnabled()) return "the button " + path + " is not shown";
+    if (!b.interactable) return "the button " + path + " is not interactable";
+    if (screen.layout().find(b.object()) < 0) return "the button " + path + " is not drawn on any canvas";
+    if (!screen.pointReaching(b.object()))
+        return "the button " + path + " is covered by " + screen.coverOf(b.object());
+    return std::nullopt;
 }
 
 // A property of an object (Transform), of a component on it, or of a component or asset itself.
@@ -139,26 +156,23 @@ void addCommands(Runner& r) {
     // before any of them pressed, then all press in order.
     r.addCommand("tap", [](Runner& r, const Line& line) {
         needTokens(line, 2, "tap TARGET [TARGET...]");
-        std::vector<engine::Button*> buttons;
+        engine::Screen screen;
+        screen.build(r.engine());
+        std::vector<engine::Ref<engine::Button>> fingers;
         for (std::size_t i = 1; i < line.tokens.size(); ++i) {
             engine::Button& b = buttonAt(r, line, line.tokens[i]);
-            // A player cannot press a hidden or locked button: that is a failed check, not a broken scenario.
-            if (!b.isActiveAndEnabled())
-                return r.fail(line, "the button " + b.object().path() + " is not shown");
-            if (!b.interactable)
-                return r.fail(line, "the button " + b.object().path() + " is not interactable");
-            buttons.push_back(&b);
+            if (auto refusal = unreachable(screen, b)) return r.fail(line, *refusal);
+            fingers.emplace_back(b);
         }
-        std::vector<engine::Ref<engine::Button>> fingers(buttons.begin(), buttons.end());
         for (auto& b : fingers)
             if (b) b->click();
     });
-
     r.addCommand("press", [](Runner& r, const Line& line) {
         needTokens(line, 2, "press TARGET");
         engine::Button& b = buttonAt(r, line, line.tokens[1]);
-        if (!b.isActiveAndEnabled() || !b.interactable)
-            return r.fail(line, "the button " + b.object().path() + " cannot be pressed now");
+        engine::Screen screen;
+        screen.build(r.engine());
+        if (auto refusal = unreachable(screen, b)) return r.fail(line, *refusal);
         b.press();
     });
     r.addCommand("release", [](Runner& r, const Line& line) {

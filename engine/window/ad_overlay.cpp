@@ -30,39 +30,6 @@ const char* titleOf(ads::Format f) {
 
 }  // namespace
 
-CanvasRect bannerRect(const ads::BannerView& banner, glm::vec2 canvas) {
-    ads::AdSize size = banner.size();
-    glm::vec2 s(size.adaptive ? canvas.x : static_cast<float>(size.width), static_cast<float>(size.height));
-    s = glm::min(s, canvas);
-    float left = 0, centreX = (canvas.x - s.x) * 0.5f, right = canvas.x - s.x;
-    float top = canvas.y - s.y, middle = (canvas.y - s.y) * 0.5f, bottom = 0;
-    glm::vec2 at;
-    switch (banner.position()) {
-        case ads::AdPosition::Top:
-            at = {centreX, top};
-            break;
-        case ads::AdPosition::Bottom:
-            at = {centreX, bottom};
-            break;
-        case ads::AdPosition::TopLeft:
-            at = {left, top};
-            break;
-        case ads::AdPosition::TopRight:
-            at = {right, top};
-            break;
-        case ads::AdPosition::BottomLeft:
-            at = {left, bottom};
-            break;
-        case ads::AdPosition::BottomRight:
-            at = {right, bottom};
-            break;
-        case ads::AdPosition::Center:
-            at = {centreX, middle};
-            break;
-    }
-    return {at, at + s};
-}
-
 AdOverlay::AdOverlay(Engine& engine) : engine_(engine) {}
 
 ads::AdNetwork* AdOverlay::network() const {

@@ -14,6 +14,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/ui/screen.h"
 #include "engine/window/ui_layout.h"
 
 namespace engine {
@@ -30,13 +31,9 @@ class UiPainter;
 
 inline constexpr double kRewardSecondsWithoutAutoClose = 5.0;
 
-struct CanvasRect {
-    glm::vec2 min{0.0f}, max{0.0f};
-    bool contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
-};
-
-// Where a banner of the network sits on a canvas of the given size.
-CanvasRect bannerRect(const ads::BannerView& banner, glm::vec2 canvasSize);
+// Where each banner sits is the headless screen's geometry (engine/ui/screen.h), shared with the hit test.
+using engine::bannerRect;
+using engine::CanvasRect;
 
 class AdOverlay {
 public:

@@ -354,18 +354,24 @@ void Session::controllerButton(unsigned char button, bool down) {
 
 void Session::pointerDown(glm::vec2 p) {
     glm::vec2 c = canvas_.toCanvas(p);
-    if (ads_->press(c, canvas_.size)) return;
-    pointer_.press(p, c, layout_);
+    // The same hit test as every headless check of what a finger reaches: adverts take their presses.
+    Screen::Receiver::Kind kind = screen_.at(c).kind;
+    if (kind == Screen::Receiver::Kind::Advert || kind == Screen::Receiver::Kind::Banner ||
+        ads_->fullScreenShowing()) {
+        ads_->press(c, canvas_.size);
+        return;
+    }
+    pointer_.press(p, c, screen_.layout());
 }
 
 void Session::pointerMove(glm::vec2 p) {
     glm::vec2 size = drawableSize();
     drive_.setPointer(p.x / size.x);
-    pointer_.move(p, canvas_.toCanvas(p), layout_);
+    pointer_.move(p, canvas_.toCanvas(p), screen_.layout());
 }
 
 void Session::pointerUp(glm::vec2 p) {
-    pointer_.release(p, canvas_.toCanvas(p), layout_);
+    pointer_.release(p, canvas_.toCanvas(p), screen_.layout());
 }
 
 void Session::gameKey(GameKey key, bool down) {
@@ -431,22 +437,8 @@ void Session::afterFrame() {
 void Session::layoutUi() {
     glm::ivec2 size = drawableSize();
     canvas_ = CanvasScale::forWindow(size.x, size.y);
-    // The vehicle controller's on-screen steering shows as its settings' control scheme says: the wheel
-    // for the wheel scheme, the left and right buttons for the button scheme, neither for tilt.
-    std::vector<const SceneObject*> hidden;
-    for (VehicleController* vc : engine_.world().findComponents<VehicleController>()) {
-        ControlScheme scheme = vc->settings ? vc->settings->controlScheme : ControlScheme::Wheel;
-        if (scheme != ControlScheme::Wheel)
-            if (SteeringWheel* w = vc->steeringWheel.get()) hidden.push_back(&w->object());
-        if (scheme != ControlScheme::Buttons) {
-            if (SteerButton* l = vc->steerLeft.get()) hidden.push_back(&l->object());
-            if (SteerButton* r = vc->steerRight.get()) hidden.push_back(&r->object());
-        }
-    }
-    layout_.build(engine_.world(), canvas_.size, [&](const SceneObject& o) {
-        return std::find(hidden.begin(), hidden.end(), &o) != hidden.end();
-    });
-    pointer_.update(layout_);
+    screen_.build(engine_, canvas_.size);
+    pointer_.update(screen_.layout());
 }
 
 void Session::draw() {
@@ -460,7 +452,7 @@ void Session::draw() {
     io.DeltaTime = static_cast<float>(std::max(engine_.time().realDelta(), 1e-4));
     ImGui::NewFrame();
     painter_->begin(ImGui::GetBackgroundDrawList(), canvas_);
-    painter_->drawLayout(layout_, pointer_.state(engine_.time().realTime()));
+    painter_->drawLayout(screen_.layout(), pointer_.state(engine_.time().realTime()));
     painter_->end();
     painter_->begin(ImGui::GetForegroundDrawList(), canvas_);
     ads_->draw(*painter_, canvas_.size);

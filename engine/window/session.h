@@ -21,6 +21,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/ref.h"
+#include "engine/ui/screen.h"
 #include "engine/window/drive_controls.h"
 #include "engine/window/key_actions.h"
 #include "engine/window/pointer_input.h"
@@ -84,7 +85,8 @@ public:
 
     glm::ivec2 drawableSize() const;
     const CanvasScale& canvas() const { return canvas_; }
-    const UiLayout& layout() const { return layout_; }
+    const UiLayout& layout() const { return screen_.layout(); }
+    const Screen& screen() const { return screen_; }
     double refreshRate() const { return refreshHz_; }
     bool vsync() const { return vsync_; }
     AudioOutput& audio() { return *audio_; }
@@ -119,7 +121,7 @@ private:
     std::unique_ptr<AdOverlay> ads_;
     std::unique_ptr<AudioOutput> audio_;
     CanvasScale canvas_;
-    UiLayout layout_;
+    Screen screen_;
     PointerInput pointer_;
     DriveControls drive_;
     std::map<GameKey, Ref<Button>> heldKeys_;

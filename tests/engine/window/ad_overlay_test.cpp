@@ -132,6 +132,7 @@ TEST_F(AdOverlayTest, ABannerCatchesPressesOnItself) {
     session().pointerUp(underBanner);
     EXPECT_EQ(probe().calls["startbus"], 0);
     banner->hide();
+    frame();  // presses go to what the last picture showed
     session().pointerDown(underBanner);
     session().pointerUp(underBanner);
     EXPECT_EQ(probe().calls["startbus"], 1);

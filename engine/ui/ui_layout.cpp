@@ -1,4 +1,4 @@
-#include "engine/window/ui_layout.h"
+#include "engine/ui/ui_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "engine/physics/vehicle_controller.h"
 #include "engine/ui/ui.h"
 
-namespace engine::window {
+namespace engine {
 
 namespace {
 
@@ -192,4 +192,4 @@ int UiLayout::find(const SceneObject& object) const {
     return -1;
 }
 
-}  // namespace engine::window
+}  // namespace engine
