@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/runner/runner.h"
+#include "engine/platform/content_location.h"
 #include "game/game_types.h"
 
 #if BUSLINE_HAS_WINDOW
@@ -17,7 +18,7 @@
 namespace {
 
 const char* kUsage =
-    "usage: busline [options]\n"
+    "Usage: busline [options]\n"
     "\n"
     "Busline, a bus-driving game. Without options it opens the game in a window.\n"
     "\n"
@@ -27,13 +28,19 @@ const char* kUsage =
     "  --demo                  play the built-in demo play-through\n"
     "  --data-dir DIR          keep the game's data (preferences, reports) in DIR\n"
     "                          (default: $XDG_DATA_HOME/busline)\n"
-    "  --content DIR           use another content folder (test scenes)\n"
+    "  --content DIR           play the content (scenes, assets, sounds) in DIR\n"
     "  --offline               behave as if the device had no internet connection\n"
     "  --remote-config URL     fetch the remote settings from URL (http or https)\n"
     "  --screenshot FILE       window: write a PNG of the game to FILE ...\n"
     "  --after SECONDS         ... after SECONDS of simulated time, then exit\n"
     "  --help                  show this help\n"
-    "  --version               show the version\n";
+    "  --version               show the version\n"
+    "\n"
+    "The game's content is looked for in this order: the folder given with --content;\n"
+    "the folder in the environment variable BUSLINE_CONTENT; the source tree's content\n"
+    "when the game runs from its build folder (named by the file busline-content\n"
+    "there); PREFIX/share/busline when the game is installed as PREFIX/bin/busline.\n"
+    "The player's data stays in the data folder; the content is only read.\n";
 
 struct Args {
     bool headless = false;
@@ -170,5 +177,11 @@ int runWindow(const Args& a) {
 
 int main(int argc, char** argv) {
     Args args = parse(argc, argv);
+    try {
+        args.contentDir = engine::locateContent(engine::currentContentPlaces(args.contentDir)).string();
+    } catch (const engine::ContentError& e) {
+        std::fprintf(stderr, "busline: %s\n", e.what());
+        return 2;
+    }
     return args.headless ? runHeadless(args) : runWindow(args);
 }

@@ -7,11 +7,13 @@
 #include "engine/core/scene_loader.h"
 #include "engine/core/script.h"
 #include "engine/modules.h"
+#include "engine/platform/content_location.h"
 
 namespace engine {
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)), device_(log_) {
     log_.setEcho(config_.echoLog);
+    if (config_.contentDir.empty()) config_.contentDir = locateContent(binaryPlaces());
     if (auto names = readBuildList(config_.contentDir); !names.empty()) config_.buildList = names;
     registerEngineTypes();
     scheduler_ = std::make_unique<Scheduler>(time_, log_);

@@ -46,7 +46,7 @@ public:
 };
 
 struct EngineConfig {
-    std::filesystem::path contentDir = BUSLINE_CONTENT_DIR;
+    std::filesystem::path contentDir;  // empty: found where content_location.h says
     std::filesystem::path dataDir;  // empty: $XDG_DATA_HOME/busline
     bool headless = true;
     bool echoLog = true;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/platform/content_location.h"
 
 namespace game {
 
@@ -30,11 +31,6 @@ std::string& lastProblem() {
 std::optional<std::filesystem::path>& chosenFile() {
     static std::optional<std::filesystem::path> file;
     return file;
-}
-
-std::filesystem::path gameLinksFile() {
-    if (chosenFile()) return *chosenFile();
-    return std::filesystem::path(BUSLINE_CONTENT_DIR) / "links.json";
 }
 
 LinkTable read(const std::filesystem::path& file) {
@@ -77,13 +73,20 @@ std::string lookup(const std::filesystem::path& file, std::string_view name) {
 }  // namespace
 
 std::string link(std::string_view name) {
-    return lookup(gameLinksFile(), name);
+    if (chosenFile()) return lookup(*chosenFile(), name);
+    // The game's own content, found where an engine finds it when no folder is named.
+    try {
+        return lookup(engine::locateContent(engine::binaryPlaces()) / "links.json", name);
+    } catch (const engine::ContentError& e) {
+        lastProblem() = e.what();
+        return {};
+    }
 }
 
 std::string link(const engine::Engine& engine, std::string_view name) {
     if (chosenFile()) return lookup(*chosenFile(), name);
     std::filesystem::path own = engine.config().contentDir / "links.json";
-    return lookup(std::filesystem::exists(own) ? own : gameLinksFile(), name);
+    return std::filesystem::exists(own) ? lookup(own, name) : link(name);
 }
 
 std::string linksProblem() {
