@@ -12,6 +12,7 @@
 #include "game/game_types.h"
 
 #if BUSLINE_HAS_WINDOW
+#include "engine/replay/session_recorder.h"
 #include "engine/window/window_app.h"
 #endif
 
@@ -33,6 +34,9 @@ const char* kUsage =
     "  --remote-config URL     fetch the remote settings from URL (http or https)\n"
     "  --screenshot FILE       window: write a PNG of the game to FILE ...\n"
     "  --after SECONDS         ... after SECONDS of simulated time, then exit\n"
+    "  --record FILE           window: record the session as a scenario in FILE, which\n"
+    "                          'busline --headless --scenario FILE' replays (F11 in the\n"
+    "                          game saves the last 60 seconds beside the screenshots)\n"
     "  --help                  show this help\n"
     "  --version               show the version\n"
     "\n"
@@ -52,6 +56,7 @@ struct Args {
     std::string remoteConfigUrl;
     std::string screenshot;
     double after = 0;
+    std::string record;
 };
 
 [[noreturn]] void usageError(const std::string& message) {
@@ -93,6 +98,8 @@ Args parse(int argc, char** argv) {
                            "\"");
         } else if (arg == "--screenshot") {
             a.screenshot = value();
+        } else if (arg == "--record") {
+            a.record = value();
         } else if (arg == "--after") {
             std::string v = value();
             char* end = nullptr;
@@ -107,6 +114,7 @@ Args parse(int argc, char** argv) {
     if ((!a.scenario.empty() || a.demo) && !a.headless) a.headless = true;
     if (a.headless && a.scenario.empty() && !a.demo) usageError("--headless needs --scenario FILE or --demo");
     if (a.headless && !a.screenshot.empty()) usageError("--screenshot needs the window (drop --headless)");
+    if (a.headless && !a.record.empty()) usageError("--record needs the window (drop --headless)");
     return a;
 }
 
@@ -156,11 +164,22 @@ int runWindow(const Args& a) {
             *logFile << engine::Log::format(line) << '\n';
             logFile->flush();
         });
+        // Every window session is recorded in memory from its launch (F11 saves it); --record also writes
+        // it to a file as it goes.
+        engine::replay::SessionRecorder recorder(engine);
+        recorder.begin();
+        if (std::string error; !a.record.empty() && !recorder.streamTo(a.record, error)) {
+            std::fprintf(stderr, "busline: %s\n", error.c_str());
+            return 2;
+        }
         engine.launch();
         engine::window::Options options;
         options.screenshotFile = a.screenshot;
         options.screenshotAfter = a.after;
-        return engine::window::run(engine, options);
+        options.recorder = &recorder;
+        int status = engine::window::run(engine, options);
+        recorder.finish();
+        return status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "busline: %s\n", e.what());
         return 1;

@@ -72,6 +72,15 @@ void adsCommand(Runner& r, const Line& line) {
         Runner::syntax(line, std::string("write: ") + usage);
 }
 
+// A remote value written as true, false, a number or a quoted text.
+engine::remote::ConfigValue configValue(const Line& line, std::size_t at) {
+    engine::Value v = Runner::parseValue(line, at, at + 1);
+    if (v.isBool()) return engine::remote::ConfigValue(v.asBool());
+    if (v.isNumber()) return engine::remote::ConfigValue(v.asNumber());
+    if (line.quoted[at]) return engine::remote::ConfigValue(v.asString());
+    Runner::syntax(line, "\"" + line.tokens[at] + "\": write true, false, a number or a quoted text");
+}
+
 // The simulated server starts from the game's embedded settings (none when the content has no such
 // file); settings that cannot be read stop the scenario with the reason rather than start it from nothing.
 engine::remote::ConfigDocument embeddedValues(const Line& line, Runner& r) {
@@ -94,23 +103,44 @@ engine::remote::RemoteConfigService::Source& simulatedServer(const Line& line, R
     return source;
 }
 
+// A recorded session's server: `remote answer ok KEY VALUE ...` or `remote answer fail "REASON"` gives
+// the oldest fetch in flight its answer, which reaches the game at the next frame.
+void recordedAnswer(Runner& r, const Line& line) {
+    const char* usage = "write: remote answer ok [KEY VALUE ...] | remote answer fail \"REASON\"";
+    if (line.tokens.size() < 3) Runner::syntax(line, usage);
+    engine::remote::ParseResult answer;
+    if (line.tokens[2] == "fail") {
+        if (line.tokens.size() != 4) Runner::syntax(line, usage);
+        answer.error = line.tokens[3];
+    } else if (line.tokens[2] == "ok" && line.tokens.size() % 2 == 1) {
+        for (std::size_t i = 3; i < line.tokens.size(); i += 2)
+            answer.values[line.tokens[i]] = configValue(line, i + 1);
+    } else {
+        Runner::syntax(line, usage);
+    }
+    if (remote(r).source().kind != engine::remote::RemoteConfigService::Source::Kind::Recorded)
+        Runner::syntax(line,
+                       "the remote settings are not a recorded server's: write `remote recorded` first");
+    if (!remote(r).answerRecorded(std::move(answer)))
+        throw ScenarioError("line " + std::to_string(line.number) +
+                            ": the recording gives the remote settings' server an answer here, but the game "
+                            "has asked for none (the replay has gone another way)\n    " +
+                            line.text);
+}
+
 void remoteCommand(Runner& r, const Line& line) {
-    const char* usage = "remote set KEY VALUE | remote clear | remote fail on|off | remote unavailable N";
+    const char* usage =
+        "remote set KEY VALUE | remote clear | remote fail on|off | remote unavailable N | remote recorded | "
+        "remote answer ...";
     needTokens(line, 2, usage);
     const std::string& what = line.tokens[1];
-    if (what == "set") {
+    if (what == "recorded") {
+        remote(r).source().kind = engine::remote::RemoteConfigService::Source::Kind::Recorded;
+    } else if (what == "answer") {
+        recordedAnswer(r, line);
+    } else if (what == "set") {
         needTokens(line, 4, usage);
-        engine::Value v = Runner::parseValue(line, 3, 4);
-        engine::remote::ConfigValue value;
-        if (v.isBool())
-            value = engine::remote::ConfigValue(v.asBool());
-        else if (v.isNumber())
-            value = engine::remote::ConfigValue(v.asNumber());
-        else if (line.quoted[3])
-            value = engine::remote::ConfigValue(v.asString());
-        else
-            Runner::syntax(line, "\"" + line.tokens[3] + "\": write true, false, a number or a quoted text");
-        simulatedServer(line, r).values[line.tokens[2]] = value;
+        simulatedServer(line, r).values[line.tokens[2]] = configValue(line, 3);
     } else if (what == "clear") {
         simulatedServer(line, r).values.clear();
     } else if (what == "fail") {

@@ -7,6 +7,7 @@ void installPhysicsCommands(Runner& runner);
 void installAdsCommands(Runner& runner);
 void installGameCommands(Runner& runner);
 void installRouteCommands(Runner& runner);
+void installReplayCommands(Runner& runner);
 
 void installCommands(Runner& runner) {
     installCoreCommands(runner);
@@ -14,6 +15,7 @@ void installCommands(Runner& runner) {
     installAdsCommands(runner);
     installGameCommands(runner);
     installRouteCommands(runner);
+    installReplayCommands(runner);
 }
 
 }  // namespace runner

@@ -222,8 +222,11 @@ void addCommands(Runner& r) {
         r.state<std::vector<engine::Touch>>() = std::vector<engine::Touch>(n, touch);
     });
     r.addCommand("pref", [](Runner& r, const Line& line) {
-        needTokens(line, 5, "pref set KEY int N | pref set KEY str \"TEXT\"");
-        if (line.tokens[1] != "set") Runner::syntax(line, "write: pref set KEY int N | pref set KEY str \"TEXT\"");
+        // `pref clear` empties the store without a launch: a recording sets the store it began with.
+        if (line.tokens.size() == 2 && line.tokens[1] == "clear") return r.engine().prefs().clearAll();
+        needTokens(line, 5, "pref set KEY int N | pref set KEY str \"TEXT\" | pref clear");
+        if (line.tokens[1] != "set")
+            Runner::syntax(line, "write: pref set KEY int N | pref set KEY str \"TEXT\"");
         if (line.tokens[3] == "int")
             r.engine().prefs().setInt(line.tokens[2], Runner::toInt(line, line.tokens[4]));
         else if (line.tokens[3] == "str")

@@ -194,6 +194,9 @@ void AdNetwork::showFullScreen(FullScreenAd& ad, std::function<void(const Reward
 
 bool AdNetwork::closeShowing() {
     if (!showingAd_) return false;
+    InputEvent event;
+    event.kind = InputEvent::Kind::CloseAdvert;
+    InputEvents::Delivery delivery(engine_.inputEvents(), event);
     closeFullScreen();
     return true;
 }

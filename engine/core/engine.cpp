@@ -55,6 +55,10 @@ void Engine::post(std::function<void()> fn) {
 }
 
 void Engine::notifyPause(bool paused) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::Pause;
+    event.on = paused;
+    InputEvents::Delivery delivery(inputEvents_, event);
     post([this, paused] {
         world_->broadcast(
             [&](Script& s) { guarded(s, "application pause", [&] { s.onApplicationPause(paused); }); });
@@ -62,6 +66,10 @@ void Engine::notifyPause(bool paused) {
 }
 
 void Engine::notifyFocus(bool focused) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::Focus;
+    event.on = focused;
+    InputEvents::Delivery delivery(inputEvents_, event);
     post([this, focused] {
         world_->broadcast(
             [&](Script& s) { guarded(s, "application focus", [&] { s.onApplicationFocus(focused); }); });
@@ -91,6 +99,7 @@ void Engine::deliverNotifications() {
 // ---- runs and frames ----
 
 void Engine::launch(bool fresh) {
+    InputEvents::GameRuns running(inputEvents_);
     world_->clear();
     scheduler_->clear();
     {
@@ -116,20 +125,23 @@ void Engine::frame(double realDelta) {
     time_.advance(realDelta);
     log_.setStamp(time_.realTime(), time_.frameCount());
     clock_.advance(realDelta);
-
-    deliverNotifications();  // 1
-    world_->runStarts();     // 2
-    for (System* s : systems_)
-        s->fixedUpdate(time_.delta());  // 3
-    world_->runUpdates();               // 4
-    scheduler_->resumeDue();            // 5
-    for (System* s : systems_)
-        s->lateUpdate();
-    audio_->advance(realDelta);
-    world_->reapDestroyed();  // 6
-    applyPendingLoad();
-    prefs_->endFrame();
-    breakTimeDeadEnd(realDelta);
+    {
+        InputEvents::GameRuns running(inputEvents_);
+        deliverNotifications();  // 1
+        world_->runStarts();     // 2
+        for (System* s : systems_)
+            s->fixedUpdate(time_.delta());  // 3
+        world_->runUpdates();               // 4
+        scheduler_->resumeDue();            // 5
+        for (System* s : systems_)
+            s->lateUpdate();
+        audio_->advance(realDelta);
+        world_->reapDestroyed();  // 6
+        applyPendingLoad();
+        prefs_->endFrame();
+        breakTimeDeadEnd(realDelta);
+    }
+    // What the window does while it draws (letting go of a button that left the screen) is input again.
     for (System* s : systems_)
         s->draw();  // 7
 }
@@ -179,6 +191,7 @@ void Engine::loadScene(int buildIndex) {
 }
 
 void Engine::loadSceneNow(const std::string& name) {
+    InputEvents::GameRuns running(inputEvents_);
     int index = buildIndexOf(name);
     if (index < 0) throw ContentError("scene \"" + name + "\" is not in the build list");
     BuiltScene scene = SceneLoader(*this).loadFile(scenePath(name), name);

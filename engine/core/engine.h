@@ -23,6 +23,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/assets.h"
 #include "engine/core/input.h"
+#include "engine/core/input_events.h"
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -75,6 +76,8 @@ public:
     Log& log() { return log_; }
     Time& time() { return time_; }
     Input& input() { return input_; }
+    // Input from outside the game as it reaches it (the session recorder listens).
+    InputEvents& inputEvents() { return inputEvents_; }
     World& world() { return *world_; }
     Scheduler& scheduler() { return *scheduler_; }
     AssetLibrary& assets() { return assets_; }
@@ -148,6 +151,7 @@ private:
     Log log_;
     Time time_;
     Input input_;
+    InputEvents inputEvents_;
     LocalClock clock_;
     Device device_;
     AssetLibrary assets_;

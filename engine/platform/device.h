@@ -29,6 +29,7 @@ public:
     // address and a route), unless overridden by --offline or the runner's `net` command.
     bool internetReachable() const;
     void setReachabilityOverride(std::optional<bool> reachable) { reachOverride_ = reachable; }
+    std::optional<bool> reachabilityOverride() const { return reachOverride_; }
 
     // Opens an http or https address in the browser. Anything else is refused and logged. The address
     // is recorded; a real browser is started (without a shell) only when launching is enabled.

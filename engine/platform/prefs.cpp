@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -172,6 +173,15 @@ void PreferenceStore::flush() {
 
 void PreferenceStore::endFrame() {
     commit(false);
+}
+
+std::vector<PreferenceStore::Stored> PreferenceStore::entries() const {
+    std::vector<Stored> out;
+    out.reserve(entries_.size());
+    for (const auto& [key, entry] : entries_)
+        out.push_back({key, entry->isString, entry->number, entry->text});
+    std::sort(out.begin(), out.end(), [](const Stored& a, const Stored& b) { return a.key < b.key; });
+    return out;
 }
 
 void PreferenceStore::clearAll() {

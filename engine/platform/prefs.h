@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -43,6 +44,16 @@ public:
     void endFrame();
     // Removes every key (the automation runner's fresh launch).
     void clearAll();
+
+    // One stored value: a text or an integer.
+    struct Stored {
+        std::string key;
+        bool isString = false;
+        int number = 0;
+        std::string text;
+    };
+    // Every key with its value, in key order (the session recorder writes the store down).
+    std::vector<Stored> entries() const;
 
     const std::filesystem::path& file() const { return file_; }
 

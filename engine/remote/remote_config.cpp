@@ -182,6 +182,7 @@ void RemoteConfigService::reset() {
     lastSuccessAt_ = -1;
     inFlight_ = 0;
     fetchCount_ = 0;
+    waiting_.clear();
     crashReporting_ = false;
 }
 
@@ -250,7 +251,19 @@ void RemoteConfigService::fetch(double cacheExpirySeconds, std::function<void(co
         return later(std::move(failure));
     }
     if (source_.kind == Source::Kind::Http) return fetchHttp(done);
+    if (source_.kind == Source::Kind::Recorded) {
+        waiting_.push_back({generation, done});
+        return;
+    }
     later(readLocal());
+}
+
+bool RemoteConfigService::answerRecorded(ParseResult answer) {
+    if (waiting_.empty()) return false;
+    WaitingFetch fetch = std::move(waiting_.front());
+    waiting_.erase(waiting_.begin());
+    post([this, fetch, answer = std::move(answer)] { finishFetch(fetch.generation, answer, fetch.done); });
+    return true;
 }
 
 namespace {
@@ -438,6 +451,7 @@ void RemoteConfigService::fetchHttp(std::function<void(const FetchOperation&)> d
         // The answer goes back to the main thread; the service reads it at step 1 of a frame.
         engine_.post([this, alive, generation, done, result = std::move(result)] {
             if (alive.expired()) return;
+            if (httpListener_ && generation == clock_.generation()) httpListener_(result);
             finishFetch(generation, result, done);
         });
         finished->store(true);

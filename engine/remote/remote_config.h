@@ -2,7 +2,9 @@
 // fetch information, activation and typed values by key. Fetched values come from one source:
 //   - a JSON file (the embedded default, content/remote_config.json),
 //   - an HTTP(S) address (--remote-config URL), fetched on a worker thread with a timeout and a body limit,
-//   - values held in memory (the runner's simulated server).
+//   - values held in memory (the runner's simulated server),
+//   - the answers of a recorded session (the runner replaying a recording made against an HTTP server:
+//     each fetch waits for the answer the recording gives it).
 // A document is one JSON object of key -> boolean, number or text. A fetch fails cleanly, with the reason
 // logged and kept in the fetch information, on: no network, timeout, HTTP error status, an unreachable
 // server, a source that cannot be read, malformed JSON, a value of the wrong type, a body over the limit.
@@ -86,7 +88,7 @@ ParseResult parseDocument(const std::string& text, const std::map<std::string, C
 class RemoteConfigService {
 public:
     struct Source {
-        enum class Kind { File, Http, Values };
+        enum class Kind { File, Http, Values, Recorded };
         Kind kind = Kind::File;
         std::filesystem::path file;
         std::string url;
@@ -142,6 +144,16 @@ public:
     void setForcedFailure(bool on) { forcedFailure_ = on; }
     bool forcedFailure() const { return forcedFailure_; }
 
+    // A recorded session's server (Source::Kind::Recorded): the oldest fetch waiting for an answer gets
+    // `answer` at the next frame's first step, as an HTTP answer arrives. False when no fetch waits.
+    bool answerRecorded(ParseResult answer);
+    int fetchesWaiting() const { return static_cast<int>(waiting_.size()); }
+    // Hears every HTTP answer as it reaches the game, on the main thread (the session recorder writes
+    // it down, since a real server cannot be asked again).
+    void setHttpAnswerListener(std::function<void(const ParseResult&)> listener) {
+        httpListener_ = std::move(listener);
+    }
+
     // Advances the service's real-time timers (called once a frame).
     void advance(double realDelta);
     // A new run: defaults, values, fetch information and the switch are forgotten; configuration stays.
@@ -176,6 +188,12 @@ private:
         std::shared_ptr<std::atomic<bool>> finished;
     };
     std::vector<Worker> workers_;
+    struct WaitingFetch {
+        std::uint64_t generation;
+        std::function<void(const FetchOperation&)> done;
+    };
+    std::vector<WaitingFetch> waiting_;  // fetches of a recorded session, oldest first
+    std::function<void(const ParseResult&)> httpListener_;
 };
 
 }  // namespace remote

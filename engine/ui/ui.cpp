@@ -51,6 +51,14 @@ void Image::reflect(TypeBuilder<Image>& t) { t.field("sprite", &Image::sprite).f
 
 namespace {
 bool canUse(const Component& c, bool interactable) { return interactable && c.isActiveAndEnabled(); }
+// Tells the engine's input listener about a player's use of a UI element (see input_events.h).
+InputEvent inputOf(InputEvent::Kind kind, const Component& c, std::string text = {}) {
+    InputEvent e;
+    e.kind = kind;
+    e.object = &c.object();
+    e.text = std::move(text);
+    return e;
+}
 void runAll(const std::vector<Binding>& bindings) {
     // A binding may load a scene or hide this button; the list is copied so that it stays valid.
     std::vector<Binding> copy = bindings;
@@ -60,12 +68,14 @@ void runAll(const std::vector<Binding>& bindings) {
 
 bool Button::click() {
     if (!canUse(*this, interactable)) return false;
+    InputEvents::Delivery delivery(engine().inputEvents(), inputOf(InputEvent::Kind::Click, *this));
     runAll(onClick);
     return true;
 }
 
 bool Button::press() {
     if (!canUse(*this, interactable)) return false;
+    InputEvents::Delivery delivery(engine().inputEvents(), inputOf(InputEvent::Kind::Press, *this));
     pressed_ = true;
     runAll(onPress);
     return true;
@@ -73,6 +83,7 @@ bool Button::press() {
 
 bool Button::release() {
     if (!pressed_) return false;
+    InputEvents::Delivery delivery(engine().inputEvents(), inputOf(InputEvent::Kind::Release, *this));
     pressed_ = false;
     if (!isActiveAndEnabled()) return false;
     runAll(onRelease);
@@ -87,6 +98,7 @@ void Button::reflect(TypeBuilder<Button>& t) {
 }
 
 void InputField::submit(const std::string& typed) {
+    InputEvents::Delivery delivery(engine().inputEvents(), inputOf(InputEvent::Kind::Submit, *this, typed));
     text = typed;
     if (characterLimit > 0 && static_cast<int>(text.size()) > characterLimit) {
         // Cut on a character boundary, never inside a UTF-8 sequence.

@@ -11,6 +11,21 @@ inline constexpr double kFallbackRefreshHz = 60.0;
 // The real delta handed to the engine for a frame that took `measured` seconds.
 double clampFrameDelta(double measured);
 
+// The real delta of each frame in whole display periods. A display shows frames on its own beat, so the
+// game moves on by that beat: frames come out equal (a recording of the session folds them into one line
+// per run), and what a measured frame time does not fill of a period is carried to the next frame, so
+// game time keeps up with the clock. A slow frame counts as at most kMaxFrameDelta, and a stall is not
+// caught up afterwards.
+class FrameClock {
+public:
+    explicit FrameClock(double period) : period_(period) {}
+    double next(double measured);
+
+private:
+    double period_;
+    double carry_ = 0;
+};
+
 class FramePacer {
 public:
     // A display that reports no rate (0, or an offscreen driver) is paced at 60 Hz.

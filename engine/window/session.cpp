@@ -1,6 +1,7 @@
 #include "engine/window/session.h"
 
 #include <algorithm>
+#include <fstream>
 #include <stdexcept>
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/vehicle_controller.h"
+#include "engine/replay/session_recorder.h"
 #include "engine/ui/ui.h"
 #include "engine/window/ad_overlay.h"
 #include "engine/window/audio_output.h"
@@ -21,6 +23,8 @@
 namespace engine::window {
 
 namespace {
+
+constexpr double kLastSeconds = 60.0;  // what F11 marks in the recording it saves
 
 std::optional<DriveKey> driveKeyFor(SDL_Keycode k) {
     switch (k) {
@@ -149,7 +153,7 @@ bool isSoftwareRenderer() {
 
 }  // namespace
 
-Session::Session(Engine& engine, const Options& options) : engine_(engine) {
+Session::Session(Engine& engine, const Options& options) : engine_(engine), recorder_(options.recorder) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) fail("cannot start the video system");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         engine_.log().info(std::string("window: no gamepad support (") + SDL_GetError() + ")");
@@ -332,6 +336,10 @@ void Session::keyEvent(const SDL_KeyboardEvent& e, bool down) {
             engine_.log().error("window: " + error);
         return;
     }
+    if (down && k == SDLK_F11) {
+        saveLastMinute();
+        return;
+    }
     if (auto drive = driveKeyFor(k)) driveKey(*drive, down);
     if (e.repeat) return;
     if (ads_->fullScreenShowing()) {
@@ -485,6 +493,24 @@ const RenderStats& Session::renderStats() const {
 Pixels Session::capture() const {
     glm::ivec2 size = drawableSize();
     return readFramebuffer(size.x, size.y);
+}
+
+std::filesystem::path Session::saveLastMinute() {
+    if (!recorder_) {
+        engine_.log().error("window: this session is not being recorded");
+        return {};
+    }
+    auto file =
+        engine_.prefs().file().parent_path() / ("recording-" + std::to_string(++recordingCount_) + ".scn");
+    std::ofstream out(file, std::ios::trunc);
+    out << recorder_->textMarkingLast(kLastSeconds);
+    out.close();
+    if (!out) {
+        engine_.log().error("window: cannot write the recording " + file.string());
+        return {};
+    }
+    engine_.log().info("window: the last 60 seconds saved as " + file.string());
+    return file;
 }
 
 bool Session::saveScreenshot(const std::filesystem::path& file, std::string& error) const {

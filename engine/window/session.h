@@ -73,6 +73,9 @@ public:
     // The picture of the last frame drawn (call before present()).
     Pixels capture() const;
     bool saveScreenshot(const std::filesystem::path& file, std::string& error) const;
+    // Saves the session's recording with the last 60 seconds marked, beside the screenshots (F11): what
+    // a player hands over when something just went wrong. Returns the file, or empty when it failed.
+    std::filesystem::path saveLastMinute();
 
     // ---- the player's hands, also used by tests that play through the window ----
     // Window pixels from the top left.
@@ -126,6 +129,8 @@ private:
     DriveControls drive_;
     std::map<GameKey, Ref<Button>> heldKeys_;
     int screenshotCount_ = 0;
+    replay::SessionRecorder* recorder_ = nullptr;
+    int recordingCount_ = 0;
 };
 
 }  // namespace engine::window

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "engine/core/engine.h"
+#include "engine/replay/session_recorder.h"
 #include "engine/window/frame_pacing.h"
 #include "engine/window/session.h"
 
@@ -27,6 +28,15 @@ bool displayAvailable() {
     return any;
 }
 
+bool playFrame(Session& session, Engine& engine, double delta, replay::SessionRecorder* recorder) {
+    if (!session.pumpEvents()) return false;
+    session.beforeFrame();
+    if (recorder) recorder->frameBegins(delta);
+    engine.frame(delta);
+    session.afterFrame();
+    return true;
+}
+
 int run(Engine& engine, const Options& options) {
     std::unique_ptr<Session> session;
     try {
@@ -38,21 +48,20 @@ int run(Engine& engine, const Options& options) {
     }
     const bool screenshot = !options.screenshotFile.empty();
     FramePacer pacer(session->refreshRate());
+    FrameClock frameClock(pacer.period());
     auto last = Clock::now();
     for (;;) {
         auto start = Clock::now();
-        if (!session->pumpEvents() || engine.device().quitRequested()) {
+        // Screenshots run on simulated time; play runs on the real clock in whole display periods, a slow
+        // frame counting as 0.1 s.
+        double delta = screenshot ? kScreenshotStep
+                                  : frameClock.next(std::chrono::duration<double>(start - last).count());
+        last = start;
+        if (engine.device().quitRequested() || !playFrame(*session, engine, delta, options.recorder)) {
             if (!screenshot) break;
             engine.log().error("window: the game ended before the screenshot's time");
             return 1;
         }
-        // Screenshots run on simulated time; play runs on the real clock, a slow frame counting as 0.1 s.
-        double delta = screenshot ? kScreenshotStep
-                                  : clampFrameDelta(std::chrono::duration<double>(start - last).count());
-        last = start;
-        session->beforeFrame();
-        engine.frame(delta);
-        session->afterFrame();
         if (screenshot && engine.time().realTime() + 1e-9 >= options.screenshotAfter) {
             std::string error;
             if (!session->saveScreenshot(options.screenshotFile, error)) {

@@ -7,7 +7,10 @@
 
 namespace engine {
 class Engine;
+namespace replay {
+class SessionRecorder;
 }
+}  // namespace engine
 
 namespace engine::window {
 
@@ -18,7 +21,16 @@ struct Options {
     double screenshotAfter = 0;
     int width = 1280;
     int height = 720;
+    // The session's recorder, made before the launch (its frames are counted here; F11 saves the last
+    // minute of it beside the screenshots).
+    replay::SessionRecorder* recorder = nullptr;
 };
+
+class Session;
+
+// One frame of the window loop: the window's events, the frame's input, the recorder's count of it, the
+// engine's frame (which draws), the sound. False once the player has closed the window.
+bool playFrame(Session& session, Engine& engine, double delta, replay::SessionRecorder* recorder);
 
 // Whether a window can be opened here (a display, or SDL_VIDEODRIVER=offscreen).
 bool displayAvailable();

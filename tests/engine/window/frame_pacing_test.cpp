@@ -28,5 +28,28 @@ TEST(FramePacing, TheLoopWaitsForTheRestOfADisplayFrame) {
         EXPECT_NEAR(FramePacer(hz).period(), 1.0 / 60, 1e-12) << hz;
 }
 
+TEST(FramePacing, FramesMoveOnByWholeDisplayPeriodsAndKeepUpWithTheClock) {
+    const double period = 1.0 / 60;
+    engine::window::FrameClock clock(period);
+    // A display beat with jitter: every frame is one period, and the time carried stays under a period.
+    double measured = 0, given = 0;
+    for (double jitter : {0.0012, -0.0009, 0.0003, -0.0015, 0.0011, 0.0, -0.0004, 0.0013}) {
+        double delta = clock.next(period + jitter);
+        EXPECT_EQ(delta, period);
+        measured += period + jitter;
+        given += delta;
+    }
+    EXPECT_NEAR(given, measured, period);
+    // A frame that took two and a half periods counts as two or three; one that took no time as one.
+    double late = clock.next(2.5 * period);
+    EXPECT_TRUE(late == 2 * period || late == 3 * period) << late;
+    EXPECT_EQ(clock.next(0.0), period);
+    // A stall counts as a tenth of a second and is not caught up on the frames after it.
+    engine::window::FrameClock stalled(period);
+    EXPECT_NEAR(stalled.next(3.0), 0.1, 1e-9);
+    EXPECT_EQ(stalled.next(period), period);
+    EXPECT_EQ(stalled.next(period), period);
+}
+
 }  // namespace
 #endif
