@@ -7,6 +7,12 @@
 //   wheel TARGET drag DEG | wheel TARGET release
 //                         the on-screen steering wheel held at DEG degrees, or let go
 //   hold TARGET down|up   a held on-screen button (a pedal, a steering button) pressed or let go
+//   button TARGET press|release|click
+//                         a button used as the recording saw the input reach it (a press where it was
+//                         drawn, a key or gamepad button tied to it): unlike `tap`, nothing is asked about
+//                         what covers it; a button that is not shown or not interactable now (for press
+//                         and click), or not held down (for release), is a failed check: the replay has
+//                         gone another way
 #include <string>
 #include <vector>
 
@@ -82,6 +88,23 @@ void hold(Runner& r, const Line& line) {
     line.tokens[2] == "down" ? h.press() : h.release();
 }
 
+void button(Runner& r, const Line& line) {
+    const char* usage = "write: button TARGET press|release|click";
+    if (line.tokens.size() != 3) Runner::syntax(line, usage);
+    const std::string& use = line.tokens[2];
+    if (use != "press" && use != "release" && use != "click") Runner::syntax(line, usage);
+    auto& b = componentAt<engine::Button>(r, line, line.tokens[1], "Button");
+    const std::string path = b.object().path();
+    if (use == "release") {
+        if (!b.pressed()) return r.fail(line, "the button " + path + " is not held down");
+        b.release();
+        return;
+    }
+    if (!b.isActiveAndEnabled()) return r.fail(line, "the button " + path + " is not shown");
+    if (!b.interactable) return r.fail(line, "the button " + path + " is not interactable");
+    use == "press" ? b.press() : b.click();
+}
+
 }  // namespace
 
 void installReplayCommands(Runner& runner) {
@@ -89,6 +112,7 @@ void installReplayCommands(Runner& runner) {
     runner.addCommand("edit", edit);
     runner.addCommand("wheel", wheel);
     runner.addCommand("hold", hold);
+    runner.addCommand("button", button);
 }
 
 }  // namespace runner

@@ -322,11 +322,11 @@ void SessionRecorder::onInput(const InputEvent& e) {
     std::string target = e.object ? token(pathOf(*e.object)) : "";
     switch (e.kind) {
         case InputEvent::Kind::Press:
-            return emit("press " + target);
+            return emit("button " + target + " press");
         case InputEvent::Kind::Release:
-            return emit("release " + target);
+            return emit("button " + target + " release");
         case InputEvent::Kind::Click:
-            return emit("tap " + target);
+            return emit("button " + target + " click");
         case InputEvent::Kind::Submit:
             return emit("type " + target + " " + configValue(remote::ConfigValue(e.text)));
         case InputEvent::Kind::Focus:

@@ -7,10 +7,10 @@
 //   - every frame's real step (`step`, `frames N`: runs of equal frames fold into one line; the game step
 //     is the real step times the time scale, which `expect timescale` checks wherever it changes);
 //   - every input as it reached the game, between the frames where it came: buttons pressed, released and
-//     clicked by object path (`press`, `release`, `tap`), text typed and submitted (`edit`, `type`), the
-//     on-screen wheel and held buttons (`wheel`, `hold`), touches (`touch`), the drive values when they
-//     change (`drive`), focus and pause (`app`), adverts closed (`ads close`), the network coming and going
-//     (`net`), and the answers of a real remote-settings server (`remote answer`);
+//     clicked by object path (`button PATH press|release|click`), text typed and submitted (`edit`,
+//     `type`), the on-screen wheel and held buttons (`wheel`, `hold`), touches (`touch`), the drive values
+//     when they change (`drive`), focus and pause (`app`), adverts closed (`ads close`), the network
+//     coming and going (`net`), and the answers of a real remote-settings server (`remote answer`);
 //   - checkpoints (`expect scene` when a scene loads), and at the end the final state: the scene, every
 //     stored value, each vehicle's position and the shown state of every panel of the scene's canvases.
 //

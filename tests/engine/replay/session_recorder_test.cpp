@@ -157,7 +157,7 @@ TEST_F(SessionRecorderTest, InputBetweenFramesIsWrittenWhereItCameAndReplaysToTh
         has(text, "pref clear\npref set coins int 7\npref set \"player name\" str \"Ro \\\"bin\\\"\"\n"));
     EXPECT_TRUE(has(text,
                     "clock set 2026-05-01T10:00:00\nlaunch\nstep 0.016666666666666666\nframes 1\n"
-                    "expect scene desk\nframes 9\ntap Canvas/#1\nframes 5\n"));
+                    "expect scene desk\nframes 9\nbutton Canvas/#1 click\nframes 5\n"));
     EXPECT_TRUE(
         has(text,
             "drive throttle 0.5 brake 0 steer -0.25\nwheel Canvas/Wheel drag 90\nhold Canvas/Gas down\n"
@@ -168,7 +168,7 @@ TEST_F(SessionRecorderTest, InputBetweenFramesIsWrittenWhereItCameAndReplaysToTh
                     "type Canvas/Name \"Robin\"\ntouch moved 100.5 200 -3 0.125\nedit Canvas/Name \"Robin\"\n"
                     "frames 3\ntouch none\napp focus off\napp pause\nstep 0.03333333333333333\nframes 4\n"
                     "app resume\napp focus on\nstep 0.016666666666666666\nframes 20\n"));
-    EXPECT_FALSE(has(text, "tap Canvas/Go\n")) << "the game's own click is not input";
+    EXPECT_FALSE(has(text, "button Canvas/Go click\n")) << "the game's own click is not input";
     EXPECT_TRUE(has(text, "expect pref coins 7\n"));
     EXPECT_TRUE(has(text, "expect shown Canvas/Hidden false\n"));
 
@@ -199,7 +199,7 @@ TEST_F(SessionRecorderTest, TheLastSecondsAreMarkedWhereTheyBegin) {
     std::string text = recorder_->textMarkingLast(1.0);
     EXPECT_TRUE(has(text,
                     "frames 1\nexpect scene desk\nframes 59\n# ---- the last 1 seconds begin here ----\n"
-                    "log mark\nframes 30\ntap Canvas/Go\nframes 30\n"))
+                    "log mark\nframes 30\nbutton Canvas/Go click\nframes 30\n"))
         << text;
     // More than the whole session: the mark stands right after the launch.
     EXPECT_TRUE(has(recorder_->textMarkingLast(60),

@@ -268,9 +268,9 @@ TEST_F(RecordReplayTest, ThePlayedSessionReplaysHeadlessToTheSameState) {
     std::ofstream(shotsDir() / "first_stop_recording.scn") << recording;
 
     // The recording speaks the runner's language and holds what reached the game.
-    for (const char* line :
-         {"pref clear\n", "launch\n", "frames ", "tap Canvas/Back\n", "type Canvas/NameField \"Robin\"\n",
-          "expect scene gameplay\n", "drive throttle 1 brake 0 steer 0\n", "touch began "})
+    for (const char* line : {"pref clear\n", "launch\n", "frames ", "button Canvas/Back click\n",
+                             "type Canvas/NameField \"Robin\"\n", "expect scene gameplay\n",
+                             "drive throttle 1 brake 0 steer 0\n", "touch began "})
         EXPECT_NE(recording.find(line), std::string::npos) << line;
 
     expectSameOutcome(played, replay(recording, "first"));
