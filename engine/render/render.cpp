@@ -8,9 +8,14 @@
 
 namespace engine {
 
+void Model::reflect(TypeBuilder<Model>& t) {
+    t.field("file", &Model::file);
+}
+
 void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
     t.field("shape", &MeshRenderer::shape, {"box", "cylinder", "plane", "sphere"})
         .field("size", &MeshRenderer::size)
+        .field("model", &MeshRenderer::model)
         .field("material", &MeshRenderer::material)
         .field("tint", &MeshRenderer::tint);
 }
@@ -68,7 +73,8 @@ void Animator::apply() {
     float p = progress_;
     if (pingPong) p = p < 0.5f ? p * 2.0f : (1.0f - p) * 2.0f;
     if (clip == "swing") {
-        transform().setLocalRotation(restRotation_ * glm::angleAxis(glm::radians(amount * p), glm::normalize(axis)));
+        transform().setLocalRotation(restRotation_ *
+                                     glm::angleAxis(glm::radians(amount * p), glm::normalize(axis)));
     } else if (clip == "slide") {
         transform().setLocalPosition(restPosition_ + axis * (amount * p));
     } else if (clip == "bob") {
@@ -86,6 +92,7 @@ void Animator::reflect(TypeBuilder<Animator>& t) {
 }
 
 void registerRenderTypes() {
+    types().add<Model>("Model");
     types().add<MeshRenderer>("MeshRenderer");
     types().add<Camera>("Camera");
     types().add<Light>("Light");

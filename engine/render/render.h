@@ -4,20 +4,32 @@
 
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
 
 namespace engine {
 
+// A model an artist can open: a glTF 2.0 file under content/models. Only the window build reads the file
+// (headless runs draw nothing and keep the name). Its materials named "paint" and "paint_band" take the
+// colours of the renderer's material (the skin: its colour and its pattern colour); the others keep their
+// own colours.
+class Model : public Asset {
+public:
+    std::string file;
+    static void reflect(TypeBuilder<Model>& t);
+};
+
 class MeshRenderer : public Component {
 public:
     enum class Shape { Box, Cylinder, Plane, Sphere };
     Shape shape = Shape::Box;
     glm::vec3 size{1.0f};  // box: extents; cylinder: diameter x height x diameter; plane: x by z
+    // When set, the model is drawn in place of the shape, scaled by `size`.
+    Ref<Model> model;
     Ref<Material> material;
     glm::vec4 tint{1.0f};
     static void reflect(TypeBuilder<MeshRenderer>& t);
@@ -55,8 +67,8 @@ class Animator : public Component {
 public:
     std::string clip = "swing";  // swing, slide, bob
     glm::vec3 axis{0.0f, 1.0f, 0.0f};
-    float amount = 90.0f;    // degrees (swing) or metres (slide, bob)
-    float duration = 1.0f;   // seconds for one play
+    float amount = 90.0f;   // degrees (swing) or metres (slide, bob)
+    float duration = 1.0f;  // seconds for one play
     bool loop = false;
     bool pingPong = false;
 

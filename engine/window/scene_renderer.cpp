@@ -12,6 +12,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/render.h"
 #include "engine/window/meshes.h"
+#include "engine/window/models.h"
 #include "engine/window/shader.h"
 #include "engine/window/textures.h"
 
@@ -34,7 +35,8 @@ constexpr float kFogStart = 0.6f;  // of the far clip distance: the view fades i
 // shader, so each mesh is drawn with the variant it needs: sampling only with a picture or pattern
 // (TEXTURED), fog only when the mesh reaches into it, the light of the LAMPS lamps that reach it (an
 // unrolled loop; none for most meshes), and one light per face for flat shapes (SMOOTH 0). Vertex colours
-// (attribute 3, white when a mesh has none) colour merged and modelled meshes without a texture.
+// (attribute 3, white when a mesh has none) colour models without a texture; a model's painted parts take
+// the skin's two colours (uPaint).
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -47,6 +49,7 @@ uniform vec3 uAmbient;
 uniform int uSunCount;
 uniform vec3 uSunDirection[2];
 uniform vec3 uSunColor[2];
+uniform vec3 uPaint[2];  // a model's skin colours (see models.h)
 #if FOG
 uniform vec3 uEye;
 uniform vec2 uFog;  // start, end
@@ -90,7 +93,7 @@ void main() {
     vec3 light = uAmbient;
     for (int i = 0; i < uSunCount; ++i) light += uSunColor[i] * max(dot(normal, -uSunDirection[i]), 0.0);
     vLight = light;
-    vTint = aColor.rgb;
+    vTint = aColor.a > 0.75 ? aColor.rgb : aColor.rgb * (aColor.a > 0.25 ? uPaint[0] : uPaint[1]);
 }
 )";
 
@@ -306,6 +309,34 @@ void meshLayout() {
     attribute(2, 2, offsetof(Vertex, uv));
 }
 
+void modelLayout() {
+    auto attribute = [](GLuint index, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(ModelVertex),
+                              reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 3, offsetof(ModelVertex, position));
+    attribute(1, 3, offsetof(ModelVertex, normal));
+    attribute(2, 2, offsetof(ModelVertex, uv));
+    attribute(3, 4, offsetof(ModelVertex, colour));
+}
+
+void release(SceneRenderer::Mesh& m) {
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+    glDeleteVertexArrays(1, &m.vao);
+}
+
+// The skin colours of a model's painted parts: the material's colour through its texture's colour, and
+// through its pattern colour for the second (a skin without a pattern has one colour).
+std::array<glm::vec3, 2> paintColours(const MeshRenderer& r) {
+    const Material* m = r.material.get();
+    glm::vec3 base = (m ? rgb(m->color) : glm::vec3(0.8f)) * rgb(r.tint);
+    const Texture* t = m ? m->texture.get() : nullptr;
+    if (!t) return {base, base};
+    return {base * rgb(t->color), base * rgb(t->pattern.empty() ? t->color : t->patternColor)};
+}
+
 // The sky's grid over the screen, in normalised device coordinates.
 SceneRenderer::Mesh makeSkyGrid() {
     std::vector<glm::vec2> corners;
@@ -342,11 +373,10 @@ SceneRenderer::~SceneRenderer() {
         glDeleteBuffers(1, &m.ebo);
         glDeleteVertexArrays(1, &m.vao);
     }
-    for (auto& [cells, m] : planeGrids_) {
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ebo);
-        glDeleteVertexArrays(1, &m.vao);
-    }
+    for (auto& [cells, m] : planeGrids_)
+        release(m);
+    for (auto& [file, m] : models_)
+        if (m.mesh.vao) release(m.mesh);
     glDeleteBuffers(1, &sky_.vbo);
     glDeleteBuffers(1, &sky_.ebo);
     glDeleteVertexArrays(1, &sky_.vao);
@@ -359,16 +389,42 @@ void SceneRenderer::gather() {
         for (auto& c : o.components()) {
             auto* r = dynamic_cast<MeshRenderer*>(c.get());
             if (!r || !r->isEnabled() || !r->alive()) continue;
-            glm::mat4 model =
-                o.transform().worldMatrix() * glm::scale(glm::mat4(1.0f), shapeScale(r->shape, r->size));
-            glm::vec3 axes(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                           glm::length(glm::vec3(model[2])));
+            const GpuModel* model = r->model.get() ? gpuModel(*r) : nullptr;
+            if (r->model.get() && !model) continue;
+            glm::mat4 matrix = o.transform().worldMatrix() *
+                               glm::scale(glm::mat4(1.0f), model ? r->size : shapeScale(r->shape, r->size));
+            // The sphere around the unit shape, or around the model's box.
+            glm::vec3 lo = model ? model->min : glm::vec3(-0.5f), hi = model ? model->max : glm::vec3(0.5f);
+            glm::vec3 centre(matrix * glm::vec4((lo + hi) * 0.5f, 1.0f));
+            glm::vec3 half = (hi - lo) * 0.5f;
+            glm::vec3 axes(glm::length(glm::vec3(matrix[0])) * half.x,
+                           glm::length(glm::vec3(matrix[1])) * half.y,
+                           glm::length(glm::vec3(matrix[2])) * half.z);
             const Material* m = r->material.get();
             float alpha = (m ? m->color.a : 1.0f) * r->tint.a;
-            items_.push_back({r, model, glm::vec3(model[3]), 0.5f * glm::length(axes), alpha < 0.999f,
-                              glm::determinant(glm::mat3(model)) < 0});
+            items_.push_back({r, model, matrix, centre, glm::length(axes), alpha < 0.999f,
+                              glm::determinant(glm::mat3(matrix)) < 0});
         }
     });
+}
+
+const SceneRenderer::GpuModel* SceneRenderer::gpuModel(const MeshRenderer& r) {
+    const Model& asset = *r.model.get();
+    auto it = models_.find(asset.file);
+    if (it == models_.end()) {
+        GpuModel gpu;
+        std::string error;
+        auto data = loadModel(engine_.config().contentDir / "models" / asset.file, error);
+        if (data) {
+            gpu.mesh = upload(data->vertices, data->indices, modelLayout);
+            gpu.min = data->min;
+            gpu.max = data->max;
+        } else {
+            engine_.log().error("model \"" + asset.name() + "\": " + error);
+        }
+        it = models_.emplace(asset.file, gpu).first;
+    }
+    return it->second.mesh.count > 0 ? &it->second : nullptr;
 }
 
 void SceneRenderer::gatherLights(Lights& lights) const {
@@ -509,8 +565,10 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
 // ground plane under it and a wall before what stands behind it, so hidden pixels are not shaded.
 float SceneRenderer::nearestDistance(const Item& item, const glm::vec3& eye) {
     glm::vec3 local = glm::vec3(glm::inverse(item.model) * glm::vec4(eye, 1.0f));
-    glm::vec3 nearest = glm::clamp(local, glm::vec3(-0.5f), glm::vec3(0.5f));
-    if (item.renderer->shape == MeshRenderer::Shape::Plane) nearest.y = 0;
+    glm::vec3 lo = item.gpuModel ? item.gpuModel->min : glm::vec3(-0.5f);
+    glm::vec3 hi = item.gpuModel ? item.gpuModel->max : glm::vec3(0.5f);
+    glm::vec3 nearest = glm::clamp(local, lo, hi);
+    if (!item.gpuModel && item.renderer->shape == MeshRenderer::Shape::Plane) nearest.y = 0;
     return glm::distance(glm::vec3(item.model * glm::vec4(nearest, 1.0f)), eye);
 }
 
@@ -580,7 +638,7 @@ int SceneRenderer::nearLamps(const Item& item, const Lights& lights,
 
 void SceneRenderer::setFaceCulling(const Item& item) {
     // A plane is seen from both sides; closed shapes hide their back faces.
-    if (item.renderer->shape == MeshRenderer::Shape::Plane) {
+    if (!item.gpuModel && item.renderer->shape == MeshRenderer::Shape::Plane) {
         glDisable(GL_CULL_FACE);
     } else {
         glEnable(GL_CULL_FACE);
@@ -595,18 +653,23 @@ SceneRenderer::Variant SceneRenderer::variantOf(const Item& item, const Lights& 
     const GpuTexture& texture = textures_.get(m ? m->texture.get() : nullptr);
     std::array<const Lamp*, kMaxLampsPerMesh> lamps{};
     Variant v;
-    v.textured = !texture.flat;
+    v.textured = !texture.flat && !item.gpuModel;  // a model's skin is its vertex colours
     v.lamps = nearLamps(item, lights, lamps);
     // Round shapes are shaded smoothly. Meshes wholly nearer than the fog's start need no fog; the fog of
     // a mesh whose vertices lie far apart (a mountain, a long wall) is worked out per pixel.
     v.smooth = r.shape == MeshRenderer::Shape::Cylinder || r.shape == MeshRenderer::Shape::Sphere;
     float fogStart = look_.farClip * kFogStart;
     if (glm::distance(look_.eye, item.centre) + item.radius > fogStart)
-        v.fog = r.shape == MeshRenderer::Shape::Plane || item.radius < 0.2f * look_.farClip ? 1 : 2;
+        v.fog =
+            (!item.gpuModel && r.shape == MeshRenderer::Shape::Plane) || item.radius < 0.2f * look_.farClip
+                ? 1
+                : 2;
     return v;
 }
 
-const SceneRenderer::Mesh& SceneRenderer::meshOf(const MeshRenderer& r) {
+const SceneRenderer::Mesh& SceneRenderer::meshOf(const Item& item) {
+    if (item.gpuModel) return item.gpuModel->mesh;
+    const MeshRenderer& r = *item.renderer;
     if (r.shape != MeshRenderer::Shape::Plane) return meshes_[static_cast<int>(r.shape)];
     glm::ivec2 cells = planeCells(r.size);
     if (cells == glm::ivec2(1, 1)) return meshes_[static_cast<int>(r.shape)];
@@ -626,6 +689,7 @@ void SceneRenderer::drawItem(const Item& item, const Lights& lights) {
     glm::vec4 colour = (m ? m->color : glm::vec4(0.8f, 0.8f, 0.8f, 1.0f)) * r.tint;
     const GpuTexture& texture = textures_.get(m ? m->texture.get() : nullptr);
     if (texture.flat) colour *= texture.flatColour;
+    if (item.gpuModel) colour = glm::vec4(1.0f, 1.0f, 1.0f, colour.a);
     std::array<const Lamp*, kMaxLampsPerMesh> lamps{};
     int lampCount = nearLamps(item, lights, lamps);
     Variant v = variantOf(item, lights);
@@ -658,12 +722,16 @@ void SceneRenderer::drawItem(const Item& item, const Lights& lights) {
     glUniformMatrix3fv(shader.uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4fv(shader.uniform("uColor"), 1, glm::value_ptr(colour));
     glUniform3fv(shader.uniform("uEmission"), 1, glm::value_ptr(emission));
-    if (!texture.flat) {
+    if (item.gpuModel) {
+        auto paint = paintColours(r);
+        glUniform3fv(shader.uniform("uPaint"), 2, glm::value_ptr(paint[0]));
+    }
+    if (v.textured) {
         glUniform2fv(shader.uniform("uRepeat"), 1, glm::value_ptr(texture.repeat));
         glBindTexture(GL_TEXTURE_2D, texture.id);
     }
     setFaceCulling(item);
-    const Mesh& mesh = meshOf(r);
+    const Mesh& mesh = meshOf(item);
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;

@@ -11,6 +11,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -71,8 +72,14 @@ public:
     };
 
 private:
+    // A model read from its file, on the GPU; `mesh.count` 0 when it could not be read.
+    struct GpuModel {
+        Mesh mesh;
+        glm::vec3 min{0.0f}, max{0.0f};
+    };
     struct Item {
         const MeshRenderer* renderer;
+        const GpuModel* gpuModel;  // null for the shapes
         glm::mat4 model;
         glm::vec3 centre;
         float radius;
@@ -121,7 +128,8 @@ private:
     Variant variantOf(const Item& item, const Lights& lights) const;
     static int variantKey(const Variant& v);
     void drawItem(const Item& item, const Lights& lights);
-    const Mesh& meshOf(const MeshRenderer& r);
+    const Mesh& meshOf(const Item& item);
+    const GpuModel* gpuModel(const MeshRenderer& r);
 
     Engine& engine_;
     TextureCache& textures_;
@@ -130,6 +138,7 @@ private:
     ShaderProgram* current_ = nullptr;
     Mesh meshes_[4];
     std::map<std::pair<int, int>, Mesh> planeGrids_;  // by cells across and along
+    std::map<std::string, GpuModel> models_;          // by file, read on first use
     Mesh sky_;
     std::vector<Item> items_;
     std::vector<const Item*> order_;

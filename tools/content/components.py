@@ -9,6 +9,14 @@ def mesh(shape, size, material, tint=None):
     return c
 
 
+def model_mesh(model, material, size=None):
+    """A MeshRenderer drawing a model of content/models; `material` gives its painted parts their skin."""
+    c = {"type": "MeshRenderer", "model": model, "material": material}
+    if size is not None:
+        c["size"] = list(size)
+    return c
+
+
 def box_collider(size, trigger=False, center=None):
     c = {"type": "BoxCollider", "size": list(size)}
     if trigger:

@@ -18,10 +18,11 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
+import make_models  # noqa: E402
 import route_assets as assets  # noqa: E402
 import route_levels as levels  # noqa: E402
 import route_prefabs as prefabs  # noqa: E402
-from components import (animator, audio, box_collider, button, camera, canvas, cylinder_collider, image,  # noqa: E402
+from components import (animator, model_mesh, audio, box_collider, button, camera, canvas, cylinder_collider, image,  # noqa: E402
                         light, mesh, rect, rigidbody, text)
 from scene_tree import Node, Writer, bind, dumps, look_rotation, normalized, right_of, yaw_of  # noqa: E402
 
@@ -671,21 +672,16 @@ def bus_nodes(scene):
     # The bus's one solid collider. It is tagged "backcube" so that traffic stops for the bus.
     bus.add(Node("Body", tag="backcube", comps=[box_collider((2.55, 2.5, 11.2), center=(0, 0.45, 0))]))
 
-    model1 = bus.add(Node("BusModel", pos=(0, 0.55, 0), comps=[mesh("box", (2.55, 2.6, 11.2), "route_bus_body")]))
-    model1.add(Node("WindowsLeft", pos=(-1.28, 0.45, 0.4), comps=[mesh("box", (0.04, 1.0, 8.6), "route_glass")]))
-    model1.add(Node("WindowsRight", pos=(1.28, 0.45, 0.8), comps=[mesh("box", (0.04, 1.0, 7.8), "route_glass")]))
-    model1.add(Node("Windscreen", pos=(0, 0.3, -5.61), comps=[mesh("box", (2.3, 1.5, 0.04), "route_windscreen")]))
-    model1.add(Node("RouteSign", pos=(-1.285, 1.0, -3.0), comps=[mesh("box", (0.04, 0.28, 1.6), "route_indicator")]))
-    model1.add(Node("RoofUnit", pos=(0, 1.45, 1.5), comps=[mesh("box", (1.8, 0.35, 3.0), "route_chrome")]))
-    model1.add(Node("BumperFront", pos=(0, -1.1, -5.65), comps=[mesh("box", (2.6, 0.35, 0.2), "route_dark")]))
-    model1.add(Node("BumperRear", pos=(0, -1.1, 5.65), comps=[mesh("box", (2.6, 0.35, 0.2), "route_dark")]))
+    # The two bus models (content/models, made by make_models.py) stand with their origin on the ground,
+    # 2.1 m under model one's object and 2.6 m under model two's: the skin of `mat` paints model one.
+    model1 = bus.add(Node("BusModel", pos=(0, 0.55, 0)))
+    model1.add(Node("Shell", pos=(0, -2.1, 0), comps=[model_mesh("model_bus_city", "route_bus_body")]))
+    model1.add(Node("RouteSign", pos=(-1.285, 0.65, -3.0), comps=[mesh("box", (0.04, 0.28, 1.6), "route_indicator")]))
     scene.keep("bus", model1)
 
-    model2 = bus.add(Node("BusModel2", pos=(0, 1.05, 0), active=False, comps=[mesh("box", (2.55, 3.6, 11.6), "route_bus2_body")]))
-    model2.add(Node("LowerWindows", pos=(0, -0.1, 0.5), comps=[mesh("box", (2.6, 0.9, 9.4), "route_glass")]))
-    model2.add(Node("UpperWindows", pos=(0, 1.1, 0), comps=[mesh("box", (2.6, 0.9, 10.6), "route_glass")]))
-    model2.add(Node("Windscreen", pos=(0, -0.2, -5.81), comps=[mesh("box", (2.3, 1.4, 0.04), "route_windscreen")]))
-    model2.add(Node("RouteSign", pos=(-1.285, 1.55, -3.0), comps=[mesh("box", (0.04, 0.3, 1.6), "route_indicator")]))
+    model2 = bus.add(Node("BusModel2", pos=(0, 1.05, 0), active=False))
+    model2.add(Node("Shell", pos=(0, -2.6, 0), comps=[model_mesh("model_bus_coach", "route_bus2_body")]))
+    model2.add(Node("RouteSign", pos=(-1.285, 1.2, -3.0), comps=[mesh("box", (0.04, 0.3, 1.6), "route_indicator")]))
     scene.keep("bus2", model2)
 
     wheels = bus.add(Node("Wheels"))
@@ -693,29 +689,28 @@ def bus_nodes(scene):
     for name, x, z in (("FrontLeft", -1.05, -3.0), ("FrontRight", 1.05, -3.0), ("RearLeft", -1.05, 3.0),
                        ("RearRight", 1.05, 3.0)):
         w = wheels.add(Node(name, pos=(x, -1.05, z)))
-        w.add(Node("Tyre", rot=(0, 0, 90), comps=[mesh("cylinder", (1.0, 0.42, 1.0), "route_tyre")]))
-        w.add(Node("Hub", pos=(0.22 if x > 0 else -0.22, 0, 0), rot=(0, 0, 90), comps=[mesh("cylinder", (0.5, 0.04, 0.5), "route_chrome")]))
+        w.add(Node("Tyre", comps=[model_mesh("model_bus_wheel", "route_tyre")]))
         wheel_nodes.append(w)
     scene.keep("wheels", wheel_nodes)
 
-    # The door folds open at the front right; each press of the door button opens or closes it.
-    door = bus.add(Node("Door", pos=(1.29, 0.1, -4.3), comps=[mesh("box", (0.06, 2.2, 1.2), "route_door"),
-                                                               animator("slide", (0, 0, 1), 1.25, 4.0, loop=True,
-                                                                        ping_pong=True, enabled=False)]))
+    # The door slides open along the body at the front right; each press of the door button opens or
+    # closes it.
+    door = bus.add(Node("Door", pos=(1.3, 0.1, -4.3), comps=[model_mesh("model_bus_door", "route_door"),
+                                                              animator("slide", (0, 0, 1), 1.25, 4.0, loop=True,
+                                                                       ping_pong=True, enabled=False)]))
     scene.keep("door", door)
 
+    # The driver's place (its model is in the bus's coordinates, on the ground under the cabin's object).
     cabin = bus.add(Node("Cabin", pos=(-0.65, 0.2, -4.3)))
-    cabin.add(Node("Dashboard", pos=(0.3, 0.1, -0.9), comps=[mesh("box", (2.0, 0.5, 0.5), "route_dashboard")]))
-    cabin.add(Node("Seat", pos=(0, -0.4, 0.6), comps=[mesh("box", (0.6, 0.9, 0.6), "route_seat")]))
+    cabin.add(Node("Interior", pos=(0.65, -1.75, 4.3), comps=[model_mesh("model_bus_cabin", "route_dashboard")]))
     for i in range(5):
-        wheel = cabin.add(Node(f"SteeringWheel{i + 1}", pos=(0, 0.55, -0.45), rot=(-55, 0, 0), active=False))
-        wheel.add(Node("Rim", comps=[mesh("cylinder", (0.46 + 0.02 * i, 0.05, 0.46 + 0.02 * i), f"route_wheel_{i + 1}")]))
-        wheel.add(Node("Hub", comps=[mesh("cylinder", (0.12, 0.08, 0.12), "route_chrome")]))
+        wheel = cabin.add(Node(f"SteeringWheel{i + 1}", pos=(0, 0.15, -0.4), rot=(-55, 0, 0), active=False))
+        wheel.add(Node("Rim", comps=[model_mesh("model_bus_steering_wheel", f"route_wheel_{i + 1}")]))
         scene.keep(f"steering{i + 1}", wheel)
-    # The interior mirror: its plain glass shows while the mirror view is off.
-    scene.keep("video_cube", cabin.add(Node("MirrorGlass", pos=(0.65, 1.5, -1.1), comps=[mesh("box", (0.42, 0.14, 0.03), "route_mirror")])))
+    # The interior mirror over the windscreen: its plain glass shows while the mirror view is off.
+    scene.keep("video_cube", cabin.add(Node("MirrorGlass", pos=(0.65, 0.78, -1.12), comps=[mesh("box", (0.42, 0.14, 0.03), "route_mirror")])))
     # A nodding toy on the dashboard that moves only while the bus is moving.
-    toy = cabin.add(Node("DashboardToy", pos=(0.9, 0.42, -0.95), comps=[
+    toy = cabin.add(Node("DashboardToy", pos=(1.1, 0.04, -0.95), comps=[
         mesh("sphere", (0.12, 0.12, 0.12), "route_firework"), animator("bob", (0, 1, 0), 0.03, 0.6, loop=True, enabled=False)]))
     scene.keep("flip", toy)
 
@@ -736,7 +731,7 @@ def bus_nodes(scene):
     eye = (0, 5.2, 15.5)
     scene.keep("rc_camera", cams.add(Node("ExteriorCamera", tag="MainCamera", pos=eye, rot=look_rotation(eye, (0, 1.0, -6)),
                                           comps=[camera(fov=60, far=300, depth=0)])))
-    scene.keep("in_camera", cams.add(Node("InteriorCamera", tag="MainCamera", pos=(-0.65, 1.35, -3.9), rot=(-6, 0, 0),
+    scene.keep("in_camera", cams.add(Node("InteriorCamera", tag="MainCamera", pos=(-0.65, 0.85, -4.05), rot=(-6, 0, 0),
                                           active=False, comps=[camera(fov=70, far=300, near=0.1, depth=1)])))
     door_eye = (6.5, 2.6, -1.0)
     scene.keep("door_camera", cams.add(Node("DoorCamera", tag="MainCamera", pos=door_eye,
@@ -1145,7 +1140,7 @@ def main():
     parser.add_argument("--content", type=Path, default=REPO / "content", help="content folder to write into")
     args = parser.parse_args()
 
-    known = assets.names() | set(prefabs.PREFABS)
+    known = assets.names() | set(prefabs.PREFABS) | make_models.asset_names()
     for name, make in prefabs.PREFABS.items():
         root = make()
         data = Writer(prefab_root=root).obj(root)

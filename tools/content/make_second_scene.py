@@ -21,7 +21,7 @@ import sys
 
 # The component records and colours both scene generators share.
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from components import animator, box_collider, mesh  # noqa: E402
+from components import animator, box_collider, mesh, model_mesh  # noqa: E402
 from route_assets import rgba  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -499,34 +499,23 @@ def look_rotation(frm, to):
 
 
 def wheel(name, x, z):
-    return obj(name, [], [obj("Tyre", [mesh("cylinder", (1.0, 0.4, 1.0), "second_tyre")], rotation=(0, 0, 90))],
-               position=(x, -1.35, z))
+    return obj(name, [], [obj("Tyre", [model_mesh("model_bus_wheel", "second_tyre")])], position=(x, -1.35, z))
 
 
 def bus(declared):
-    door_front = (1.27, -0.35, -4.6)
-    door_rear = (1.27, -0.35, 0.9)
-    model1 = obj("Model1", [mesh("box", (2.5, 2.7, 12), "second_bus_body")], [
-        obj("Windows", [mesh("box", (2.54, 0.9, 10.6), "second_glass")], position=(0, 0.75, 0.3)),
-        obj("Windscreen", [mesh("box", (2.3, 1.4, 0.06), "second_glass")], position=(0, 0.45, -6.01)),
-        obj("LampL", [mesh("box", (0.45, 0.25, 0.06), "second_headlamp")], position=(-0.85, -0.75, -6.02)),
-        obj("LampR", [mesh("box", (0.45, 0.25, 0.06), "second_headlamp")], position=(0.85, -0.75, -6.02)),
-        obj("TailL", [mesh("box", (0.3, 0.4, 0.06), "second_taillamp")], position=(-0.95, -0.6, 6.02)),
-        obj("TailR", [mesh("box", (0.3, 0.4, 0.06), "second_taillamp")], position=(0.95, -0.6, 6.02)),
-    ], position=(0, 0.25, 0))
-    model2 = obj("Model2", [mesh("box", (2.5, 3.9, 11.4), "second_bus2_body")], [
-        obj("WindowsLow", [mesh("box", (2.54, 0.8, 10.2), "second_glass")], position=(0, 0.2, 0.2)),
-        obj("WindowsHigh", [mesh("box", (2.54, 0.8, 10.8), "second_glass")], position=(0, 1.4, 0)),
-        obj("Windscreen", [mesh("box", (2.3, 1.2, 0.06), "second_glass")], position=(0, 0.2, -5.71)),
-        obj("LampL", [mesh("box", (0.45, 0.25, 0.06), "second_headlamp")], position=(-0.85, -1.3, -5.72)),
-        obj("LampR", [mesh("box", (0.45, 0.25, 0.06), "second_headlamp")], position=(0.85, -1.3, -5.72)),
-    ], position=(0, 0.85, 0.2), active=False)
-    wheels = [wheel("WheelFL", -1.1, -3.25), wheel("WheelFR", 1.1, -3.25), wheel("WheelRL", -1.1, 3.25),
-              wheel("WheelRR", 1.1, 3.25)]
+    door_front = (1.3, -0.35, -4.9)
+    door_rear = (1.3, -0.35, 0.9)
+    # The two bus models of content/models (the ones the showroom shows), their origin on the ground.
+    model1 = obj("Model1", [], [obj("Shell", [model_mesh("model_bus_city", "second_bus_body")], position=(0, -2.1, 0))],
+                 position=(0, 0.25, 0))
+    model2 = obj("Model2", [], [obj("Shell", [model_mesh("model_bus_coach", "second_bus2_body")],
+                                    position=(0, -2.7, -0.2))], position=(0, 0.85, 0.2), active=False)
+    wheels = [wheel("WheelFL", -1.05, -3.0), wheel("WheelFR", 1.05, -3.0), wheel("WheelRL", -1.05, 3.0),
+              wheel("WheelRR", 1.05, 3.0)]
     # Doors swing out on their front hinges and back again while the passenger boards.
     doors = [
         obj(name, [animator("swing", (0, 1, 0), 85, 8.0, ping_pong=True, enabled=False)],
-            [obj("Panel", [mesh("box", (0.08, 2.1, 1.2), "second_door")], position=(0, 0, 0.6))],
+            [obj("Panel", [model_mesh("model_bus_door", "second_door")], position=(0, 0, 0.6))],
             position=pos)
         for name, pos in (("DoorFront", door_front), ("DoorRear", door_rear))
     ]

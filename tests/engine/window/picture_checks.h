@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "engine/ui/ui.h"
 #include "engine/window/ad_overlay.h"
 #include "engine/window/meshes.h"
+#include "engine/window/models.h"
 #include "engine/window/patterns.h"
 #include "engine/window/scene_renderer.h"
 #include "engine/window/ui_layout.h"
@@ -75,6 +78,20 @@ struct RayHit {
     glm::vec3 world;
 };
 
+// The box around a model of the content, read once per file.
+inline std::pair<glm::vec3, glm::vec3> modelBounds(const engine::Model& m) {
+    static std::map<std::string, std::pair<glm::vec3, glm::vec3>> known;
+    auto it = known.find(m.file);
+    if (it == known.end()) {
+        std::string error;
+        auto data =
+            engine::window::loadModel(std::filesystem::path(BUSLINE_CONTENT_DIR) / "models" / m.file, error);
+        auto box = data ? std::pair(data->min, data->max) : std::pair(glm::vec3(0.0f), glm::vec3(0.0f));
+        it = known.emplace(m.file, box).first;
+    }
+    return it->second;
+}
+
 // The first mesh a ray through a window pixel meets.
 inline std::optional<RayHit> castRay(const engine::World& world, const View& v, glm::vec2 pixel) {
     glm::vec2 ndc(pixel.x / v.size.x * 2 - 1, 1 - pixel.y / v.size.y * 2);
@@ -83,8 +100,14 @@ inline std::optional<RayHit> castRay(const engine::World& world, const View& v, 
     std::optional<RayHit> best;
     for (auto* r : world.findComponents<engine::MeshRenderer>()) {
         if (!r->isEnabled()) continue;
-        glm::mat4 model = r->object().transform().worldMatrix() *
-                          glm::scale(glm::mat4(1.0f), engine::window::shapeScale(r->shape, r->size));
+        // A model (a bus) is met as the box around it.
+        auto bounds =
+            r->model.get() ? modelBounds(*r->model.get()) : std::pair(glm::vec3(-0.5f), glm::vec3(0.5f));
+        glm::vec3 size = r->model.get() ? r->size : engine::window::shapeScale(r->shape, r->size);
+        glm::mat4 model =
+            r->object().transform().worldMatrix() * glm::scale(glm::mat4(1.0f), size) *
+            glm::translate(glm::mat4(1.0f), (bounds.first + bounds.second) * 0.5f) *
+            glm::scale(glm::mat4(1.0f), glm::max(bounds.second - bounds.first, glm::vec3(1e-4f)));
         glm::mat4 inv = glm::inverse(model);
         glm::vec3 o = glm::vec3(inv * glm::vec4(v.eye, 1)), d = glm::vec3(inv * glm::vec4(dir, 0));
         float t = -1;

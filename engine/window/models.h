@@ -1,0 +1,41 @@
+// Models read from glTF 2.0 files (content/models/*.gltf) into one vertex list with colours, ready to
+// draw. Every triangle primitive of every node of the file's scene is taken, in the node's place.
+//
+// A vertex's colour carries where its colour comes from in its alpha: kFixed keeps the colour (the
+// primitive's COLOR_0 times its material's base colour), kPaint and kBand are drawn in the skin's colour
+// and its second colour (materials named "paint" and "paint_band").
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace engine::window {
+
+struct ModelVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec2 uv;
+    glm::vec4 colour;
+};
+
+constexpr float kFixed = 1.0f;
+constexpr float kPaint = 0.5f;
+constexpr float kBand = 0.0f;
+
+struct ModelData {
+    std::vector<ModelVertex> vertices;
+    std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
+    glm::vec3 min{0.0f}, max{0.0f};      // the box around every vertex
+};
+
+// The model in a file; none, with `error` naming the file and what is wrong, when it cannot be read.
+std::optional<ModelData> loadModel(const std::filesystem::path& file, std::string& error);
+
+}  // namespace engine::window

@@ -1,0 +1,93 @@
+#if BUSLINE_HAS_WINDOW
+// The game's models (content/models/*.gltf, written by tools/content/make_models.py) and the reading of
+// glTF files: every model the content declares reads, stands on the ground the way the scenes place it,
+// and faces outwards; a file that is not a model is refused with its name.
+#include "engine/window/models.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/test_support.h"
+
+namespace {
+
+using engine::window::loadModel;
+
+std::filesystem::path content() {
+    return BUSLINE_CONTENT_DIR;
+}
+
+TEST(Models, EveryModelOfTheContentReadsWithTrianglesFacingOutwards) {
+    std::ifstream in(content() / "assets" / "models.json");
+    ASSERT_TRUE(in) << "content/assets/models.json";
+    auto list = nlohmann::json::parse(in)["assets"];
+    ASSERT_GE(list.size(), 6u);
+    for (const auto& asset : list) {
+        std::string file = asset["file"];
+        std::string error;
+        auto model = loadModel(content() / "models" / file, error);
+        ASSERT_TRUE(model.has_value()) << error;
+        EXPECT_GT(model->indices.size(), 30u) << file;
+        // Flat faces: a triangle's winding agrees with its vertices' normals.
+        int wrong = 0;
+        for (std::size_t i = 0; i < model->indices.size(); i += 3) {
+            const auto& a = model->vertices[model->indices[i]];
+            const auto& b = model->vertices[model->indices[i + 1]];
+            const auto& c = model->vertices[model->indices[i + 2]];
+            glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+            if (glm::length(n) > 1e-8f && glm::dot(n, a.normal) <= 0) ++wrong;
+            EXPECT_NEAR(glm::length(a.normal), 1.0f, 1e-3f) << file;
+        }
+        EXPECT_EQ(wrong, 0) << file;
+    }
+}
+
+// The buses stand on the ground at their origin with the wheels' places free, front toward -Z, and
+// their bodies are painted in the skin: the paint and band parts carry no colour of their own.
+TEST(Models, BusesStandOnTheGroundAndCarryTheSkinsParts) {
+    for (const char* file : {"bus_city.gltf", "bus_coach.gltf"}) {
+        std::string error;
+        auto bus = loadModel(content() / "models" / file, error);
+        ASSERT_TRUE(bus.has_value()) << error;
+        EXPECT_NEAR(bus->min.y, 0.3f, 0.05f) << file << ": the body's floor over the ground";
+        EXPECT_GT(bus->max.y, 3.0f) << file;
+        EXPECT_LT(bus->min.z, -5.5f) << file;
+        EXPECT_GT(bus->max.z, 5.5f) << file;
+        int paint = 0, band = 0;
+        for (const auto& v : bus->vertices) {
+            if (v.colour.a == engine::window::kPaint) ++paint;
+            if (v.colour.a == engine::window::kBand) ++band;
+        }
+        EXPECT_GT(paint, 0) << file;
+        EXPECT_GT(band, 0) << file;
+    }
+}
+
+TEST(Models, AFileThatIsNotAModelIsRefusedWithItsName) {
+    auto dir = test::freshDataDir("models-bad");
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* reason;
+    };
+    for (const Case& c : {
+             Case{"broken.gltf", "{ not json", "broken.gltf"},
+             Case{"empty.gltf", R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": []}], "scene": 0})",
+                  "no triangles"},
+             Case{"missing.gltf", nullptr, "missing.gltf"},
+         }) {
+        if (c.text) std::ofstream(dir / c.name) << c.text;
+        std::string error;
+        EXPECT_FALSE(loadModel(dir / c.name, error).has_value()) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+#endif
