@@ -1,8 +1,11 @@
 #include "engine/replay/session_recorder.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <sstream>
 
 #include "engine/ads/ad_network.h"
@@ -65,13 +68,16 @@ std::string configValue(const remote::ConfigValue& v) {
     return out + "\"";
 }
 
-// Every component of the loaded scenes, inactive ones too.
-template <class F>
-void forEachComponent(World& world, F&& fn) {
-    world.forEachObject([&](SceneObject& o) {
-        for (auto& c : o.components())
-            if (c->alive()) fn(*c);
-    });
+// The machine's time zone at a moment: "CET, UTC+01:00".
+std::string zoneOf(LocalClock::TimePoint t) {
+    std::time_t seconds = std::chrono::system_clock::to_time_t(t);
+    std::tm tm{};
+    localtime_r(&seconds, &tm);
+    long offset = tm.tm_gmtoff / 60;
+    char text[64];
+    std::snprintf(text, sizeof text, "time zone %s, UTC%c%02ld:%02ld", tm.tm_zone ? tm.tm_zone : "?",
+                  offset < 0 ? '-' : '+', std::labs(offset) / 60, std::labs(offset) % 60);
+    return text;
 }
 
 }  // namespace
@@ -191,7 +197,9 @@ void SessionRecorder::begin() {
     char clock[64];
     std::snprintf(clock, sizeof clock, "clock set %04d-%02d-%02dT%02d:%02d:%02d", now.year, now.month,
                   now.day, now.hour, now.minute, now.second);
-    emit("# The local clock was read from the machine; from here it runs with the frames.");
+    emit("# The local clock was read from the machine (" + zoneOf(engine_.clock().nowUtc()) +
+         "); from here it runs with the frames. Stored moments (the daily reward's) are kept in UTC: a");
+    emit("# replay in another time zone reads the same local time, but stores other moments.");
     emit(clock);
     emit("launch");
 }
@@ -339,14 +347,17 @@ void SessionRecorder::onInput(const InputEvent& e) {
 }
 
 void SessionRecorder::onHttpAnswer(const remote::ParseResult& answer) {
-    std::string line;
-    if (answer.ok()) {
-        line = "remote answer ok";
-        for (const auto& [key, value] : answer.values)
-            line += " " + token(key) + " " + configValue(value);
-    } else {
-        line = "remote answer fail " + configValue(remote::ConfigValue(answer.error));
+    // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) about a chain of additions here.
+    std::string line = answer.ok() ? "remote answer ok" : "remote answer fail";
+    auto add = [&line](const std::string& piece) {
+        line.push_back(' ');
+        line.append(piece);
+    };
+    for (const auto& [key, value] : answer.values) {
+        add(token(key));
+        add(configValue(value));
     }
+    if (!answer.ok()) add(configValue(remote::ConfigValue(answer.error)));
     // The answer arrives at the first step of the frame now running: it is written before that frame.
     if (run_.frames == 0) return emit(line);
     double step = run_.step;
@@ -420,48 +431,53 @@ void SessionRecorder::flushTouchesAndDrive() {
     }
 }
 
-// The wheels, held buttons and fields as the game left them at the end of the frame: what differs
-// before the next frame is the player's doing.
+// The wheels, held buttons and fields on screen as the game left them at the end of the frame: what
+// differs before the next frame is the player's doing. Only the active part of the scene is walked: the
+// window reaches nothing else, and what the game hides lets go of itself as it is disabled.
 void SessionRecorder::captureBaseline() {
     wheels_.clear();
     holds_.clear();
     fields_.clear();
-    forEachComponent(engine_.world(), [&](Component& c) {
-        if (auto* w = dynamic_cast<SteeringWheel*>(&c))
-            wheels_.push_back({Ref<SteeringWheel>(w), w->angle, w->held()});
-        if (auto* h = dynamic_cast<HoldButton*>(&c)) holds_.push_back({Ref<HoldButton>(h), h->pressed});
-        if (auto* f = dynamic_cast<InputField*>(&c)) fields_.push_back({Ref<InputField>(f), f->text});
-    });
+    std::function<void(SceneObject&)> visit = [&](SceneObject& o) {
+        if (o.destroyed() || !o.activeSelf()) return;
+        for (auto& c : o.components()) {
+            if (!c->alive()) continue;
+            if (auto* w = dynamic_cast<SteeringWheel*>(c.get()))
+                wheels_.push_back({Ref<SteeringWheel>(w), w->angle, w->held()});
+            else if (auto* h = dynamic_cast<HoldButton*>(c.get()))
+                holds_.push_back({Ref<HoldButton>(h), h->pressed});
+            else if (auto* f = dynamic_cast<InputField*>(c.get()))
+                fields_.push_back({Ref<InputField>(f), f->text});
+        }
+        for (auto& child : o.children())
+            visit(*child);
+    };
+    for (SceneObject* root : engine_.world().roots())
+        visit(*root);
 }
 
 void SessionRecorder::flushWorldInput() {
-    forEachComponent(engine_.world(), [&](Component& c) {
-        if (auto* w = dynamic_cast<SteeringWheel*>(&c)) {
-            for (auto& s : wheels_) {
-                if (s.wheel.get() != w) continue;
-                std::string path = token(pathOf(w->object()));
-                if (w->angle != s.angle || (w->held() && !s.held))
-                    emit("wheel " + path + " drag " + exact(w->angle));
-                if (!w->held() && (s.held || w->angle != s.angle)) emit("wheel " + path + " release");
-                s.angle = w->angle;
-                s.held = w->held();
-            }
-        }
-        if (auto* h = dynamic_cast<HoldButton*>(&c)) {
-            for (auto& s : holds_) {
-                if (s.hold.get() != h || s.pressed == h->pressed) continue;
-                emit("hold " + token(pathOf(h->object())) + (h->pressed ? " down" : " up"));
-                s.pressed = h->pressed;
-            }
-        }
-        if (auto* f = dynamic_cast<InputField*>(&c)) {
-            for (auto& s : fields_) {
-                if (s.field.get() != f || s.text == f->text) continue;
-                emit("edit " + token(pathOf(f->object())) + " " + configValue(remote::ConfigValue(f->text)));
-                s.text = f->text;
-            }
-        }
-    });
+    for (auto& s : fields_) {
+        InputField* f = s.field.get();
+        if (!f || s.text == f->text) continue;
+        s.text = f->text;
+        emit("edit " + token(pathOf(f->object())) + " " + configValue(remote::ConfigValue(f->text)));
+    }
+    for (auto& s : wheels_) {
+        SteeringWheel* w = s.wheel.get();
+        if (!w || (w->angle == s.angle && w->held() == s.held)) continue;
+        std::string path = token(pathOf(w->object()));
+        if (w->angle != s.angle || w->held()) emit("wheel " + path + " drag " + exact(w->angle));
+        if (!w->held()) emit("wheel " + path + " release");
+        s.angle = w->angle;
+        s.held = w->held();
+    }
+    for (auto& s : holds_) {
+        HoldButton* h = s.hold.get();
+        if (!h || s.pressed == h->pressed) continue;
+        s.pressed = h->pressed;
+        emit("hold " + token(pathOf(h->object())) + (h->pressed ? " down" : " up"));
+    }
 }
 
 // ---- the end ----
