@@ -8,9 +8,12 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 
 #include "app/runner/runner.h"
 #include "engine/ads/ad_network.h"
@@ -218,6 +221,12 @@ protected:
         key(SDLK_w, false);
         play(1);
         if (!check(stopped, "the bus reaches the first stop")) return failed;
+        // F11 saves the session so far beside the screenshots, its last minute marked.
+        tapKey(SDLK_F11);
+        std::ifstream saved(engine_->config().dataDir / "recording-1.scn");
+        std::stringstream savedText;
+        savedText << saved.rdbuf();
+        lastMinute_ = savedText.str();
         recording = recorder_->text();
         Outcome o = outcomeOf(*engine_);
         close();
@@ -240,6 +249,7 @@ protected:
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::replay::SessionRecorder> recorder_;
     std::unique_ptr<engine::window::Session> session_;
+    std::string lastMinute_;  // what F11 saved
 };
 
 void expectSameOutcome(const Outcome& played, const Outcome& replayed) {
@@ -275,11 +285,40 @@ TEST_F(RecordReplayTest, ThePlayedSessionReplaysHeadlessToTheSameState) {
 
     expectSameOutcome(played, replay(recording, "first"));
 
+    // What F11 saved replays too, up to the moment of the key; its last minute is marked.
+    EXPECT_NE(lastMinute_.find("# ---- the last 60 seconds begin here ----\nlog mark\n"), std::string::npos);
+    EXPECT_EQ(replay(lastMinute_, "last-minute").status, 0);
+
     // The same session played again gives the same recording, which replays as well.
     std::string again;
     Outcome second = playFirstLaunchToTheFirstStop("second", again);
     EXPECT_EQ(again, recording) << "the recording is stable";
     expectSameOutcome(second, replay(again, "second"));
+}
+
+// The game itself with --record: the file it leaves replays with --headless --scenario.
+TEST(RecordFlag, TheGameWritesItsSessionAndTheRunnerReplaysIt) {
+    auto dir = freshDataDir("window-record-flag");
+    auto file = dir / "session.scn";
+    auto run = [](const std::string& arguments) {
+        std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \"" +
+                              std::string(BUSLINE_EXE) + "\" " + arguments + " >/dev/null 2>&1";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(run("--data-dir \"" + (dir / "played").string() + "\" --record \"" + file.string() +
+                  "\" --screenshot \"" + (dir / "shot.png").string() + "\" --after 6"),
+              0);
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("launch\n"), std::string::npos);
+    EXPECT_NE(text.str().find("expect scene loading\n"), std::string::npos) << "the final state";
+    EXPECT_EQ(run("--headless --data-dir \"" + (dir / "replayed").string() + "\" --scenario \"" +
+                  file.string() + "\""),
+              0);
+    EXPECT_EQ(run("--headless --record \"" + file.string() + "\" --demo"), 2) << "recording needs the window";
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
