@@ -231,6 +231,17 @@ TEST_F(SessionRecorderTest, ARecordingThatNoLongerFitsItsSceneStopsAtTheLineThat
     EXPECT_TRUE(has(error, "line " + std::to_string(line) + ":")) << error;
     EXPECT_TRUE(has(error, "no object at \"Wheel\" below Canvas")) << error;
     EXPECT_TRUE(has(error, "wheel Canvas/Wheel drag 90")) << error;
+
+    // A server's answer that the game, gone another way, never asked for.
+    testing::internal::CaptureStderr();
+    replay("remote recorded\nlaunch\nframes 2\nremote answer ok StopShowingAds false\n", status);
+    error = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 2);
+    EXPECT_TRUE(
+        has(error,
+            "line 4: the recording gives the remote settings' server an answer here, but the game has "
+            "asked for none"))
+        << error;
 }
 
 TEST_F(SessionRecorderTest, ARealServersAnswersAreWrittenDownAndGivenBackOnReplay) {
