@@ -9,6 +9,7 @@
 // Scripts add contact and application moments (see script.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/object.h"
@@ -59,6 +60,10 @@ private:
     bool enableDelivered_ = false;  // onEnable ran without a matching onDisable
     bool pendingStart_ = false;
     bool inUpdateList_ = false;
+    // Where the component sits in the world's update and start lists, so that freeing it takes it out
+    // of them without a search.
+    std::uint32_t updateSlot_ = 0;
+    std::uint32_t startSlot_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 // Everything a script can hold a weak reference to (scene objects, components, assets) is an Object.
 // Its handle outlives it; destroying the object clears the handle, so every reference reads null at once.
+// The object keeps its own copy of that flag: the engine asks it of every component every frame, and the
+// handle is a separate allocation (one cache miss more per component of a large scene).
 #pragma once
 
 #include <memory>
@@ -21,13 +23,17 @@ public:
 
     const std::shared_ptr<Handle>& handle() const { return handle_; }
     // False once the object has been destroyed (even while its memory is kept to the end of the frame).
-    bool alive() const { return handle_->target != nullptr; }
+    bool alive() const { return alive_; }
 
 protected:
-    void invalidateHandle() { handle_->target = nullptr; }
+    void invalidateHandle() {
+        handle_->target = nullptr;
+        alive_ = false;
+    }
 
 private:
     std::shared_ptr<Handle> handle_;
+    bool alive_ = true;
 };
 
 }  // namespace engine

@@ -1,11 +1,24 @@
 #include "engine/core/scene_object.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/core/component.h"
 #include "engine/core/world.h"
 
 namespace engine {
+
+bool childIndexStep(std::string_view step, std::size_t& index) {
+    if (step.size() < 2 || step[0] != '#') return false;
+    std::size_t n = 0;
+    for (char ch : step.substr(1)) {
+        if (ch < '0' || ch > '9') return false;
+        std::size_t digit = std::size_t(ch - '0');
+        n = n > (SIZE_MAX - digit) / 10 ? SIZE_MAX : n * 10 + digit;
+    }
+    index = n;
+    return true;
+}
 
 SceneObject::SceneObject(World& world, std::string name)
     : world_(world), name_(std::move(name)), transform_(*this) {}
@@ -44,8 +57,8 @@ SceneObject* SceneObject::findPath(const std::string& path) const {
         std::size_t end = path.find('/', start);
         std::string step = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!step.empty()) {
-            if (step[0] == '#' && step.size() > 1 && step.find_first_not_of("0123456789", 1) == std::string::npos)
-                at = at->child(std::stoul(step.substr(1)));
+            if (std::size_t index = 0; childIndexStep(step, index))
+                at = at->child(index);
             else
                 at = at->findChild(step);
         }
@@ -55,7 +68,9 @@ SceneObject* SceneObject::findPath(const std::string& path) const {
     return const_cast<SceneObject*>(at);
 }
 
-std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
+std::string SceneObject::path() const {
+    return parent_ ? parent_->path() + "/" + name_ : name_;
+}
 
 SceneObject& SceneObject::addChild(std::unique_ptr<SceneObject> child) {
     SceneObject& ref = *child;
@@ -86,6 +101,8 @@ Component& SceneObject::attach(std::unique_ptr<Component> component) {
     return ref;
 }
 
-bool SceneObject::isLive(const Component& c) { return c.alive(); }
+bool SceneObject::isLive(const Component& c) {
+    return c.alive();
+}
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -13,6 +14,11 @@ namespace engine {
 
 class Component;
 class World;
+
+// One step of an object path ("Cabin/Buttons/Start"; "#2" is the child at index 2). True when `step` is
+// an index step; `index` is then the child's index, or SIZE_MAX for a number too large to be anyone's
+// (so it names no child instead of failing to convert). Scene files and the runner's targets share it.
+bool childIndexStep(std::string_view step, std::size_t& index);
 
 class SceneObject : public Object {
 public:
@@ -80,6 +86,10 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
     bool survivesLoads_ = false;
+    // On a root: it is one of the world's roots (so its whole subtree is in the world).
+    bool inWorld_ = false;
+    // Destroyed and being taken out of its parent or the roots at the end of this frame.
+    bool reaping_ = false;
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

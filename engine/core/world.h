@@ -2,6 +2,7 @@
 // and the per-frame moments, queues destruction to the end of the frame and applies scene loads.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -96,6 +97,11 @@ public:
     void onEnabledChanged(Component& component);
     void onComponentAttached(Component& component);
     bool isInWorld(const SceneObject& object) const;
+    // Counts objects destroyed so far: parts of the engine holding components of their own (physics)
+    // look for dead ones only when it moved.
+    std::uint64_t destroyedCount() const { return destroyedCount_; }
+    // Counts scene replacements (loads and clears): what was found in the old scene may be gone.
+    std::uint64_t sceneCount() const { return sceneCount_; }
 
 private:
     void activate(SceneObject& object);
@@ -105,6 +111,10 @@ private:
     void markDestroyed(SceneObject& object);
     void finalize(SceneObject& object);
     void deleteRoots(std::vector<std::unique_ptr<SceneObject>>& roots);
+    void forgetComponents(const SceneObject& object);
+    void compactUpdateList();
+    void addRoot(std::unique_ptr<SceneObject> root);
+    std::vector<std::unique_ptr<SceneObject>> takeReaped(std::vector<SceneObject*>& tops);
 
     Engine& engine_;
     std::string sceneName_;
@@ -114,7 +124,11 @@ private:
     std::vector<std::unique_ptr<SceneObject>> surviving_;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> pendingStart_;
+    // Holes (null entries) are left by freed components and closed by the next update pass.
     std::vector<Component*> updateList_;
+    bool updateHoles_ = false;
+    std::uint64_t destroyedCount_ = 0;
+    std::uint64_t sceneCount_ = 0;
 };
 
 }  // namespace engine

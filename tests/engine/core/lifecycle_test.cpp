@@ -172,6 +172,64 @@ TEST_F(Lifecycle, aReferenceToADestroyedObjectReadsNullAtOnceAndDereferencingNam
     EXPECT_EQ(journal(), (std::vector<std::string>{"pair:disable", "pair:destroy"}));
 }
 
+TEST_F(Lifecycle, destroyingManyObjectsInOneFrameTakesOutExactlyThoseAndKeepsTheOrderOfTheRest) {
+    engine().launch();
+    engine::World& w = engine().world();
+    auto make = [&](const std::string& name, engine::SceneObject* parent) -> engine::SceneObject& {
+        auto& o = w.createObject(name, parent);
+        o.addComponent<Recorder>().label = name;
+        return o;
+    };
+    std::vector<engine::SceneObject*> roots, children;
+    for (int i = 0; i < 30; ++i)
+        roots.push_back(&make("r" + std::to_string(i), nullptr));
+    for (int i = 0; i < 30; ++i)
+        children.push_back(&make("c" + std::to_string(i), roots[0]));
+    frames(1);
+    // One made and destroyed within the same frame: it never starts, but it was created, so it goes
+    // through its disabled and destroyed moments like the others.
+    auto& brief = make("brief", nullptr);
+    engine::Ref<engine::SceneObject> kept(roots[1]), gone(roots[2]);
+    journal().clear();
+    for (int i = 2; i < 30; i += 2)
+        w.destroy(*roots[i]);
+    w.destroy(*roots[29]);
+    for (int i = 0; i < 30; i += 2)
+        w.destroy(*children[i]);
+    w.destroy(brief);
+    w.destroy(*roots[2]);  // twice: nothing more happens
+    frames(1);
+
+    std::vector<std::string> left;
+    for (auto* r : w.roots())
+        if (r->name()[0] == 'r') left.push_back(r->name());  // the scene's own roots aside
+    std::vector<std::string> keptChildren;
+    for (auto& c : roots[0]->children())
+        keptChildren.push_back(c->name());
+    std::vector<std::string> expectedRoots = {"r0",  "r1",  "r3",  "r5",  "r7",  "r9",  "r11", "r13",
+                                              "r15", "r17", "r19", "r21", "r23", "r25", "r27"};
+    EXPECT_EQ(left, expectedRoots);
+    std::vector<std::string> expectedChildren;
+    for (int i = 1; i < 30; i += 2)
+        expectedChildren.push_back("c" + std::to_string(i));
+    EXPECT_EQ(keptChildren, expectedChildren);
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "brief:start"), 0);
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "brief:destroy"), 1);
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "r2:destroy"), 1);
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "r29:destroy"), 1);
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "c28:destroy"), 1);
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "r1:destroy"), 0);
+    // The survivors still run their frame, and a new object still joins the world.
+    int before = recorder("r27").updates;
+    make("late", nullptr);
+    frames(2);
+    EXPECT_EQ(recorder("r27").updates, before + 2);
+    EXPECT_EQ(recorder("late").updates, 2) << "started and updated on its first frame";
+    EXPECT_EQ(journal().back(), "late:start");
+}
+
 TEST_F(Lifecycle, anErrorEscapingOneScriptIsLoggedAndTheNextScriptStillRuns) {
     engine().launch();
     frames(1);
