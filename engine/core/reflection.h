@@ -8,7 +8,9 @@
 // The same table serves the scene loader, button bindings and the automation runner.
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,8 +38,22 @@ class TypeBuilder;
 
 // The type of a reflected field, as the scene loader validates it.
 struct FieldType {
-    enum class Kind { Bool, Int, Float, String, Vec2, Vec3, Color, Enum, ObjectRef, ComponentRef, AssetRef,
-                      Record, Binding, List };
+    enum class Kind {
+        Bool,
+        Int,
+        Float,
+        String,
+        Vec2,
+        Vec3,
+        Color,
+        Enum,
+        ObjectRef,
+        ComponentRef,
+        AssetRef,
+        Record,
+        Binding,
+        List
+    };
     FieldType() = default;
     FieldType(Kind k) : kind(k) {}
 
@@ -46,6 +62,11 @@ struct FieldType {
     std::type_index refType = typeid(void);
     std::vector<std::string> enumNames;
     std::shared_ptr<const FieldType> element;  // List
+    // Numbers (Int, Float, Enum, and each number of Vec2, Vec3 and Color): what the member can hold,
+    // narrowed where the field's meaning rules numbers out (a size is never negative). The scene loader
+    // turns a number outside into a content error instead of an overflowing conversion.
+    double minimum = -std::numeric_limits<double>::max();
+    double maximum = std::numeric_limits<double>::max();
 
     std::string describe() const;
     const TypeInfo* refInfo() const;
@@ -83,9 +104,9 @@ public:
     const TypeInfo* base = nullptr;  // fields and actions are inherited
     bool isScript = false;
 
-    std::function<std::unique_ptr<Object>()> create;          // components and assets
-    std::function<bool(const Object*)> isInstance;            // components and assets
-    std::function<void*(Object*)> instance;                   // Object* -> declaring-class pointer
+    std::function<std::unique_ptr<Object>()> create;  // components and assets
+    std::function<bool(const Object*)> isInstance;    // components and assets
+    std::function<void*(Object*)> instance;           // Object* -> declaring-class pointer
     std::vector<FieldInfo> fields;
     std::vector<ActionInfo> actions;
     std::vector<StaticInfo> statics;
@@ -129,7 +150,9 @@ private:
     std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 
-inline TypeRegistry& types() { return TypeRegistry::instance(); }
+inline TypeRegistry& types() {
+    return TypeRegistry::instance();
+}
 
 // ---- field traits: how a C++ member maps to a field type and a Value ----
 
@@ -141,6 +164,15 @@ struct HasReflect<T, std::void_t<decltype(T::reflect(std::declval<TypeBuilder<T>
 template <class M, class = void>
 struct FieldTraits;
 
+// A number field holding an M: the numbers an M can take.
+template <class M>
+FieldType numberType(FieldType::Kind kind) {
+    FieldType t{kind};
+    t.minimum = static_cast<double>(std::numeric_limits<M>::lowest());
+    t.maximum = static_cast<double>(std::numeric_limits<M>::max());
+    return t;
+}
+
 template <>
 struct FieldTraits<bool> {
     static FieldType type() { return {FieldType::Kind::Bool}; }
@@ -150,21 +182,21 @@ struct FieldTraits<bool> {
 
 template <class M>
 struct FieldTraits<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M, bool>>> {
-    static FieldType type() { return {FieldType::Kind::Int}; }
+    static FieldType type() { return numberType<M>(FieldType::Kind::Int); }
     static Value get(M v) { return Value(static_cast<double>(v)); }
     static void set(M& m, const Value& v) { m = static_cast<M>(v.asNumber()); }
 };
 
 template <class M>
 struct FieldTraits<M, std::enable_if_t<std::is_floating_point_v<M>>> {
-    static FieldType type() { return {FieldType::Kind::Float}; }
+    static FieldType type() { return numberType<M>(FieldType::Kind::Float); }
     static Value get(M v) { return Value(static_cast<double>(v)); }
     static void set(M& m, const Value& v) { m = static_cast<M>(v.asNumber()); }
 };
 
 template <class M>
 struct FieldTraits<M, std::enable_if_t<std::is_enum_v<M>>> {
-    static FieldType type() { return {FieldType::Kind::Enum}; }
+    static FieldType type() { return numberType<int>(FieldType::Kind::Enum); }
     static Value get(M v) { return Value(static_cast<double>(static_cast<int>(v))); }
     static void set(M& m, const Value& v) { m = static_cast<M>(static_cast<int>(v.asNumber())); }
 };
@@ -181,20 +213,20 @@ void readVector(const Value& v, float* components, int count);
 
 template <>
 struct FieldTraits<glm::vec2> {
-    static FieldType type() { return {FieldType::Kind::Vec2}; }
+    static FieldType type() { return numberType<float>(FieldType::Kind::Vec2); }
     static Value get(const glm::vec2& v) { return vectorValue(&v.x, 2); }
     static void set(glm::vec2& m, const Value& v) { readVector(v, &m.x, 2); }
 };
 template <>
 struct FieldTraits<glm::vec3> {
-    static FieldType type() { return {FieldType::Kind::Vec3}; }
+    static FieldType type() { return numberType<float>(FieldType::Kind::Vec3); }
     static Value get(const glm::vec3& v) { return vectorValue(&v.x, 3); }
     static void set(glm::vec3& m, const Value& v) { readVector(v, &m.x, 3); }
 };
 // Colours are RGBA, 0 to 1.
 template <>
 struct FieldTraits<glm::vec4> {
-    static FieldType type() { return {FieldType::Kind::Color}; }
+    static FieldType type() { return numberType<float>(FieldType::Kind::Color); }
     static Value get(const glm::vec4& v) { return vectorValue(&v.x, 4); }
     static void set(glm::vec4& m, const Value& v) { readVector(v, &m.x, 4); }
 };
@@ -230,7 +262,8 @@ struct FieldTraits<std::vector<E>> {
     static Value get(const std::vector<E>& list) {
         ValueList out;
         out.reserve(list.size());
-        for (const auto& e : list) out.push_back(FieldTraits<E>::get(e));
+        for (const auto& e : list)
+            out.push_back(FieldTraits<E>::get(e));
         return Value(std::move(out));
     }
     static void set(std::vector<E>& m, const Value& v) {
@@ -290,24 +323,32 @@ public:
         return *this;
     }
 
+    // Narrows the numbers the last field (or each number of it) accepts to what its meaning allows.
+    TypeBuilder& range(double lowest, double highest) {
+        FieldType& t = info_.fields.back().type;
+        t.minimum = std::max(t.minimum, lowest);
+        t.maximum = std::min(t.maximum, highest);
+        return *this;
+    }
+
     // A property computed by functions (transform position, rigid body kinematic switch...).
     template <class V, class Getter, class Setter>
     TypeBuilder& property(std::string name, Getter getter, Setter setter) {
-        info_.fields.push_back(FieldInfo{std::move(name), FieldTraits<V>::type(),
-                                         [setter](void* obj, const Value& v) {
-                                             V value{};
-                                             FieldTraits<V>::set(value, v);
-                                             setter(*static_cast<T*>(obj), value);
-                                         },
-                                         [getter](const void* obj) {
-                                             return FieldTraits<V>::get(getter(*static_cast<const T*>(obj)));
-                                         }});
+        info_.fields.push_back(FieldInfo{
+            std::move(name), FieldTraits<V>::type(),
+            [setter](void* obj, const Value& v) {
+                V value{};
+                FieldTraits<V>::set(value, v);
+                setter(*static_cast<T*>(obj), value);
+            },
+            [getter](const void* obj) { return FieldTraits<V>::get(getter(*static_cast<const T*>(obj))); }});
         return *this;
     }
 
     TypeBuilder& action(std::string name, void (T::*method)()) {
-        info_.actions.push_back(ActionInfo{std::move(name), ActionInfo::Arg::None,
-                                           [method](void* obj, const Value&) { (static_cast<T*>(obj)->*method)(); }});
+        info_.actions.push_back(
+            ActionInfo{std::move(name), ActionInfo::Arg::None,
+                       [method](void* obj, const Value&) { (static_cast<T*>(obj)->*method)(); }});
         return *this;
     }
     TypeBuilder& action(std::string name, void (T::*method)(int)) {
@@ -356,7 +397,8 @@ TypeInfo& TypeRegistry::add(std::string name) {
     if (auto it = byType_.find(typeid(T)); it != byType_.end()) return *it->second;
     TypeInfo& info = slot(typeid(T), std::move(name));
     if constexpr (std::is_base_of_v<Object, T>) {
-        info.category = std::is_base_of_v<Component, T> ? TypeInfo::Category::Component : TypeInfo::Category::Asset;
+        info.category =
+            std::is_base_of_v<Component, T> ? TypeInfo::Category::Component : TypeInfo::Category::Asset;
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             info.create = [] { return std::unique_ptr<Object>(std::make_unique<T>()); };
         }

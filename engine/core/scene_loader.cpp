@@ -1,10 +1,16 @@
 #include "engine/core/scene_loader.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +26,13 @@ using nlohmann::json;
 namespace {
 
 constexpr std::size_t kMaxReportedErrors = 25;
+// How deep a content file may nest lists and objects. The shipped content nests at most 16 levels; the
+// building of a scene walks its objects recursively, so the limit keeps the walk far from the end of the
+// stack whatever a file holds (and it is checked before the JSON reader sees the text).
+constexpr int kMaxNesting = 128;
+// How deep objects may sit below each other in a built scene, prefabs included (a prefab in a prefab in
+// a prefab adds up across files).
+constexpr int kMaxObjectDepth = 48;
 
 std::string readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -43,14 +56,58 @@ std::string lineColumn(const std::string& text, std::size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+[[noreturn]] void failAt(const std::string& text, const std::string& source, std::size_t byte,
+                         const std::string& reason) {
+    throw ContentError(source + ": " + lineColumn(text, byte) + ": " + reason);
+}
+
+// One pass over the text before it is parsed, for what the JSON reader would not report well: nesting
+// deep enough to exhaust the stack of whatever walks the document, and numbers too large for a double
+// (the reader stops on those with a message that names neither the file nor the place).
+void checkContentText(const std::string& text, const std::string& source) {
+    int depth = 0;
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        char ch = text[i];
+        if (ch == '"') {
+            for (++i; i < n && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (ch == '[' || ch == '{') {
+            if (++depth > kMaxNesting)
+                failAt(text, source, i,
+                       "lists and objects nest more than " + std::to_string(kMaxNesting) +
+                           " levels deep (the most a content file may nest)");
+        } else if (ch == ']' || ch == '}') {
+            --depth;
+        } else if (ch == '-' || (ch >= '0' && ch <= '9')) {
+            std::size_t start = i;
+            bool exponent = false;
+            while (i + 1 < n &&
+                   (std::isdigit(static_cast<unsigned char>(text[i + 1])) || text[i + 1] == '.' ||
+                    text[i + 1] == 'e' || text[i + 1] == 'E' || text[i + 1] == '+' || text[i + 1] == '-')) {
+                exponent = exponent || text[i + 1] == 'e' || text[i + 1] == 'E';
+                ++i;
+            }
+            // Only an exponent or a very long number can leave the range of a double.
+            if (exponent || i - start > 300) {
+                std::string number = text.substr(start, i + 1 - start);
+                if (!std::isfinite(std::strtod(number.c_str(), nullptr)))
+                    failAt(text, source, start, "the number " + number + " is too large to be held");
+            }
+        }
+    }
+}
+
 json parseJson(const std::string& text, const std::string& source) {
+    checkContentText(text, source);
     try {
         return json::parse(text);
     } catch (const json::parse_error& e) {
         std::string what = e.what();
         if (auto pos = what.find("parse error"); pos != std::string::npos) what = what.substr(pos);
-        throw ContentError(source + ": " + lineColumn(text, e.byte == 0 ? 0 : e.byte - 1) +
-                           ": malformed JSON (" + what + ")");
+        failAt(text, source, e.byte == 0 ? 0 : e.byte - 1, "malformed JSON (" + what + ")");
+    } catch (const json::exception& e) {
+        throw ContentError(source + ": malformed JSON (" + e.what() + ")");
     }
 }
 
@@ -76,12 +133,62 @@ std::string jsonKind(const json& j) {
     }
 }
 
-struct Location {
+// A parsed content file.
+struct Source {
     std::string file;
-    std::string pointer;
-    std::string describe() const { return file + ": " + (pointer.empty() ? "/" : pointer); }
-    Location at(const std::string& key) const { return {file, pointer + "/" + key}; }
-    Location at(std::size_t index) const { return {file, pointer + "/" + std::to_string(index)}; }
+    json doc;
+};
+
+// Finds `target` in the document and writes its JSON pointer ("/objects/3/components/0/speed").
+bool pointerTo(const json& at, const json* target, std::string& out) {
+    if (&at == target) return true;
+    std::size_t length = out.size();
+    if (at.is_object()) {
+        for (auto it = at.begin(); it != at.end(); ++it) {
+            out += "/" + it.key();
+            if (pointerTo(*it, target, out)) return true;
+            out.resize(length);
+        }
+    } else if (at.is_array()) {
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            out += "/" + std::to_string(i);
+            if (pointerTo(at[i], target, out)) return true;
+            out.resize(length);
+        }
+    }
+    return false;
+}
+
+// A place in a content file: a value of its document, or a key missing from one. Loading a good file
+// never spells a location out; the text is made only for an error that is reported.
+std::string numberText(double n) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", n);
+    return text;
+}
+
+struct Location {
+    const Source* source = nullptr;
+    const json* node = nullptr;
+    std::string missing;  // a key the value lacks
+
+    static Location root(const Source& s) { return {&s, &s.doc, {}}; }
+    std::string describe() const {
+        std::string pointer;
+        if (source && node) pointerTo(source->doc, node, pointer);
+        if (!missing.empty()) pointer += "/" + missing;
+        return (source ? source->file : std::string("?")) + ": " + (pointer.empty() ? "/" : pointer);
+    }
+    Location of(const json& child) const { return {source, &child, {}}; }
+    Location at(const std::string& key) const {
+        if (node && missing.empty() && node->is_object())
+            if (auto it = node->find(key); it != node->end()) return of(*it);
+        return {source, node, missing.empty() ? key : missing + "/" + key};
+    }
+    Location at(std::size_t index) const {
+        if (node && missing.empty() && node->is_array() && index < node->size()) return of((*node)[index]);
+        return at(std::to_string(index));
+    }
 };
 
 // A field value waiting for every object of the scene to exist.
@@ -89,7 +196,7 @@ struct PendingField {
     Object* target;
     const TypeInfo* owner;
     const FieldInfo* field;
-    json value;
+    const json* value;  // in its document, which lives until the fields are assigned
     Location where;
     SceneObject* base;  // prefab instance root for relative paths, or null for scene paths
 };
@@ -98,14 +205,13 @@ class Builder {
 public:
     Builder(Engine& engine, World& world) : engine_(engine), world_(world) {}
 
-    void error(const Location& where, const std::string& reason) {
-        errors_.push_back(where.describe() + ": " + reason);
-    }
+    void error(const Location& where, std::string reason) { errors_.emplace_back(where, std::move(reason)); }
     bool failed() const { return !errors_.empty(); }
+    // Only the errors shown are spelled out (their documents are still alive when this is called).
     std::string report() const {
         std::string out;
         for (std::size_t i = 0; i < errors_.size() && i < kMaxReportedErrors; ++i)
-            out += (i ? "\n" : "") + errors_[i];
+            out += (i ? "\n" : "") + errors_[i].first.describe() + ": " + errors_[i].second;
         if (errors_.size() > kMaxReportedErrors)
             out += "\n... and " + std::to_string(errors_.size() - kMaxReportedErrors) + " more";
         return out;
@@ -128,7 +234,7 @@ public:
     void assignFields() {
         for (auto& p : pending_) {
             Value v;
-            if (!convert(p.value, p.field->type, p.where, p.base, v)) continue;
+            if (!convert(*p.value, p.field->type, p.where, p.base, v)) continue;
             p.field->set(p.owner->instance(p.target), v);
         }
     }
@@ -141,6 +247,18 @@ public:
 
 private:
     std::unique_ptr<SceneObject> buildObject(const json& j, const Location& where, SceneObject* base) {
+        if (depth_ >= kMaxObjectDepth) {
+            error(where, "objects nest more than " + std::to_string(kMaxObjectDepth) +
+                             " levels deep (prefabs included), the most a scene may nest");
+            return nullptr;
+        }
+        ++depth_;
+        auto obj = buildObjectAt(j, where, base);
+        --depth_;
+        return obj;
+    }
+
+    std::unique_ptr<SceneObject> buildObjectAt(const json& j, const Location& where, SceneObject* base) {
         if (!j.is_object()) {
             error(where, "expected an object, found " + jsonKind(j));
             return nullptr;
@@ -223,7 +341,7 @@ private:
             return nullptr;
         }
         std::filesystem::path file = engine_.config().contentDir / "prefabs" / (prefab + ".json");
-        const json* content = nullptr;
+        const Source* content = nullptr;
         try {
             auto it = prefabCache_.find(prefab);
             if (it == prefabCache_.end()) {
@@ -231,7 +349,9 @@ private:
                     error(where, "no prefab named \"" + prefab + "\" (" + file.string() + ")");
                     return nullptr;
                 }
-                it = prefabCache_.emplace(prefab, parseJson(readFile(file), file.string())).first;
+                it = prefabCache_
+                         .emplace(prefab, Source{file.string(), parseJson(readFile(file), file.string())})
+                         .first;
             }
             content = &it->second;
         } catch (const ContentError& e) {
@@ -240,7 +360,7 @@ private:
         }
         prefabStack_.push_back(prefab);
         // Inside the prefab, paths are relative to its root: resolve them against the instance.
-        auto obj = buildPrefabRoot(*content, Location{file.string(), ""});
+        auto obj = buildPrefabRoot(content->doc, Location::root(*content));
         prefabStack_.pop_back();
         return obj;
     }
@@ -291,7 +411,7 @@ private:
                 error(where.at(key), "unknown field \"" + key + "\" of " + info.name);
                 continue;
             }
-            pending_.push_back(PendingField{&target, owner, f, value, where.at(key), base});
+            pending_.push_back(PendingField{&target, owner, f, &value, where.of(value), base});
         }
     }
 
@@ -333,29 +453,69 @@ private:
 
     bool readVec3(const json& j, const Location& where, glm::vec3& out) {
         Value v;
-        if (!convert(j, FieldType{FieldType::Kind::Vec3}, where, nullptr, v)) return false;
+        if (!convert(j, numberType<float>(FieldType::Kind::Vec3), where, nullptr, v)) return false;
         readVector(v, &out.x, 3);
         return true;
     }
 
     SceneObject* resolvePath(const std::string& path, SceneObject* base) {
+        std::string_view rest = path;
+        SceneObject* at = base;
         if (base) {
             if (path == "." || path.empty()) return base;
-            std::string rel = path.rfind("./", 0) == 0 ? path.substr(2) : path;
-            return base->findPath(rel);
+            if (rest.substr(0, 2) == "./") rest.remove_prefix(2);
+        } else {
+            // The first step names a root of the scene.
+            if (!sceneRoots_) return nullptr;
+            std::size_t slash = rest.find('/');
+            at = childNamed(nullptr, rest.substr(0, slash));
+            rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
         }
-        if (!sceneRoots_) return nullptr;
-        std::string first = path.substr(0, path.find('/'));
-        std::string rest = path.size() > first.size() ? path.substr(first.size() + 1) : "";
-        for (auto& r : *sceneRoots_)
-            if (r->name() == first) return rest.empty() ? r.get() : r->findPath(rest);
-        return nullptr;
+        // The same steps as SceneObject::findPath, with the names looked up in an index.
+        while (at && !rest.empty()) {
+            std::size_t slash = rest.find('/');
+            std::string_view step = rest.substr(0, slash);
+            rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+            if (step.empty()) continue;
+            if (std::size_t index = 0; childIndexStep(step, index))
+                at = at->child(index);
+            else
+                at = childNamed(at, step);
+        }
+        return at;
+    }
+
+    // The first child of that name (the scene's roots for a null parent), as a walk by name finds it.
+    // Objects with many children get an index on first use, so resolving a reference does not scan
+    // thousands of names; every object exists by the time fields are resolved, so it stays valid.
+    SceneObject* childNamed(const SceneObject* parent, std::string_view name) {
+        const auto& list = parent ? parent->children() : *sceneRoots_;
+        if (list.size() < kIndexFrom) {
+            for (auto& c : list)
+                if (c->name() == name) return c.get();
+            return nullptr;
+        }
+        auto [it, fresh] = childIndex_.try_emplace(parent);
+        if (fresh)
+            for (auto& c : list)
+                it->second.try_emplace(c->name(), c.get());
+        auto found = it->second.find(name);
+        return found == it->second.end() ? nullptr : found->second;
     }
 
     Component* findComponent(SceneObject& obj, const TypeInfo& type) {
         for (auto& c : obj.components())
             if (type.isInstance(c.get())) return c.get();
         return nullptr;
+    }
+
+    // A number the field cannot hold, or one its meaning rules out, is named with the range it takes.
+    bool inRange(double n, const FieldType& type, const Location& where, bool element) {
+        if (n >= type.minimum && n <= type.maximum) return true;
+        error(where, "expected " + (element ? std::string("a number") : type.describe()) + " from " +
+                         numberText(type.minimum) + " to " + numberText(type.maximum) + ", found " +
+                         numberText(n));
+        return false;
     }
 
     bool convert(const json& j, const FieldType& type, const Location& where, SceneObject* base, Value& out) {
@@ -369,19 +529,17 @@ private:
                 if (!j.is_boolean()) return mismatch();
                 out = Value(j.get<bool>());
                 return true;
-            case K::Int:
-                if (j.is_number_integer()) {
-                    out = Value(static_cast<double>(j.get<long long>()));
-                    return true;
-                }
-                if (j.is_number_float() &&
-                    j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-                    out = Value(j.get<double>());
-                    return true;
-                }
-                return mismatch();
+            case K::Int: {
+                if (!j.is_number()) return mismatch();
+                double n = j.get<double>();
+                if (!inRange(n, type, where, false)) return false;
+                if (std::trunc(n) != n) return mismatch();
+                out = Value(n);
+                return true;
+            }
             case K::Float:
                 if (!j.is_number()) return mismatch();
+                if (!inRange(j.get<double>(), type, where, false)) return false;
                 out = Value(j.get<double>());
                 return true;
             case K::String:
@@ -397,7 +555,11 @@ private:
                     for (auto& e : j)
                         ok = ok && e.is_number();
                 if (!ok) return mismatch();
+                for (std::size_t i = 0; i < j.size(); ++i)
+                    ok = inRange(j[i].get<double>(), type, where.at(i), true) && ok;
+                if (!ok) return false;
                 ValueList list;
+                list.reserve(4);
                 for (auto& e : j)
                     list.emplace_back(e.get<double>());
                 if (type.kind == K::Color && list.size() == 3) list.emplace_back(1.0);
@@ -406,6 +568,7 @@ private:
             }
             case K::Enum:
                 if (j.is_number_integer()) {
+                    if (!inRange(j.get<double>(), type, where, false)) return false;
                     long long n = j.get<long long>();
                     if (!type.enumNames.empty() &&
                         (n < 0 || n >= static_cast<long long>(type.enumNames.size()))) {
@@ -592,6 +755,9 @@ private:
                 error(where.at("arg"), script + "." + action + " takes an integer, found " + jsonKind(given));
                 return false;
             }
+            if (a->arg == ActionInfo::Arg::Int &&
+                !inRange(given.get<double>(), numberType<int>(FieldType::Kind::Int), where.at("arg"), false))
+                return false;
             if (a->arg == ActionInfo::Arg::String && !given.is_string()) {
                 error(where.at("arg"), script + "." + action + " takes a text, found " + jsonKind(given));
                 return false;
@@ -611,10 +777,13 @@ private:
 
     Engine& engine_;
     World& world_;
-    std::vector<std::string> errors_;
+    std::vector<std::pair<Location, std::string>> errors_;
     std::vector<PendingField> pending_;
     std::vector<std::unique_ptr<SceneObject>>* sceneRoots_ = nullptr;
-    std::map<std::string, json> prefabCache_;
+    std::map<std::string, Source> prefabCache_;
+    static constexpr std::size_t kIndexFrom = 16;
+    std::unordered_map<const SceneObject*, std::unordered_map<std::string_view, SceneObject*>> childIndex_;
+    int depth_ = 0;  // of the object being built, prefabs included
     std::vector<std::string> prefabStack_;
 };
 
@@ -627,8 +796,9 @@ BuiltScene SceneLoader::loadFile(const std::filesystem::path& file, const std::s
 
 BuiltScene SceneLoader::loadText(const std::string& text, const std::string& sourceName,
                                  const std::string& sceneName) {
-    json doc = parseJson(text, sourceName);
-    Location root{sourceName, ""};
+    Source source{sourceName, parseJson(text, sourceName)};
+    const json& doc = source.doc;
+    Location root = Location::root(source);
     if (!doc.is_object())
         throw ContentError(root.describe() + ": a scene file is an object with \"objects\"");
 
@@ -660,11 +830,12 @@ BuiltScene SceneLoader::loadText(const std::string& text, const std::string& sou
                     Value v = builder.convertRender(value, t, at.at("sky"));
                     scene.render.sky.setRawHandle(v.isReference() ? v.asReference() : nullptr);
                 } else if (key == "ambient") {
-                    Value v =
-                        builder.convertRender(value, FieldType{FieldType::Kind::Float}, at.at("ambient"));
+                    Value v = builder.convertRender(value, numberType<float>(FieldType::Kind::Float),
+                                                    at.at("ambient"));
                     if (v.isNumber()) scene.render.ambient = static_cast<float>(v.asNumber());
                 } else if (key == "fog") {
-                    Value v = builder.convertRender(value, FieldType{FieldType::Kind::Color}, at.at("fog"));
+                    Value v =
+                        builder.convertRender(value, numberType<float>(FieldType::Kind::Color), at.at("fog"));
                     if (v.isList()) readVector(v, &scene.render.fogColor.x, 4);
                 } else {
                     builder.error(at.at(key), "unknown render key \"" + key + "\"");
@@ -688,9 +859,10 @@ void loadAssets(Engine& engine, const std::filesystem::path& where) {
     } else {
         throw ContentError(where.string() + ": no asset list");
     }
-    std::vector<std::pair<json, std::string>> docs;
+    std::vector<Source> docs;
+    docs.reserve(files.size());
     for (auto& file : files)
-        docs.emplace_back(parseJson(readFile(file), file.string()), file.string());
+        docs.push_back(Source{file.string(), parseJson(readFile(file), file.string())});
 
     std::vector<std::string> errors;
     auto fail = [&](const Location& at, const std::string& reason) {
@@ -700,8 +872,9 @@ void loadAssets(Engine& engine, const std::filesystem::path& where) {
     // Two steps: make every asset with its name, then assign fields (which may name other assets).
     AssetLibrary staged;
     std::vector<std::pair<Asset*, std::pair<const json*, Location>>> made;
-    for (auto& [doc, source] : docs) {
-        Location root{source, ""};
+    for (const Source& source : docs) {
+        const json& doc = source.doc;
+        Location root = Location::root(source);
         if (!doc.is_object() || !doc.contains("assets") || !doc["assets"].is_array()) {
             fail(root, "an asset list is an object with a list \"assets\"");
             continue;

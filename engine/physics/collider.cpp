@@ -16,6 +16,9 @@ constexpr float kMinExtent = 0.01f;
 float atLeast(float v) {
     return std::max(v, kMinExtent);
 }
+// The largest size a scene file may give a collider (100 km, far more than any city): a size is never
+// negative, and a huge one would make Bullet's bounds and contact maths overflow.
+constexpr double kMaxExtent = 1e5;
 }  // namespace
 
 Collider::~Collider() {
@@ -47,7 +50,7 @@ btCollisionShape* BoxCollider::createShape(const glm::vec3& scale) const {
 }
 
 void BoxCollider::reflect(TypeBuilder<BoxCollider>& t) {
-    t.field("size", &BoxCollider::size);
+    t.field("size", &BoxCollider::size).range(0, kMaxExtent);
 }
 
 btCollisionShape* CylinderCollider::createShape(const glm::vec3& scale) const {
@@ -57,7 +60,10 @@ btCollisionShape* CylinderCollider::createShape(const glm::vec3& scale) const {
 }
 
 void CylinderCollider::reflect(TypeBuilder<CylinderCollider>& t) {
-    t.field("radius", &CylinderCollider::radius).field("height", &CylinderCollider::height);
+    t.field("radius", &CylinderCollider::radius)
+        .range(0, kMaxExtent)
+        .field("height", &CylinderCollider::height)
+        .range(0, kMaxExtent);
 }
 
 btCollisionShape* SphereCollider::createShape(const glm::vec3& scale) const {
@@ -66,7 +72,7 @@ btCollisionShape* SphereCollider::createShape(const glm::vec3& scale) const {
 }
 
 void SphereCollider::reflect(TypeBuilder<SphereCollider>& t) {
-    t.field("radius", &SphereCollider::radius);
+    t.field("radius", &SphereCollider::radius).range(0, kMaxExtent);
 }
 
 }  // namespace engine

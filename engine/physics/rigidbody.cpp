@@ -1,5 +1,6 @@
 #include "engine/physics/rigidbody.h"
 
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/engine.h"
@@ -56,7 +57,9 @@ void Rigidbody::teleport(const glm::vec3& position, const glm::quat& rotation, b
 }
 
 void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
+    // A mass is never negative (0 stands for the default of 1 kg).
     t.field("mass", &Rigidbody::mass)
+        .range(0, std::numeric_limits<float>::max())
         .field("drag", &Rigidbody::drag)
         .field("angularDrag", &Rigidbody::angularDrag)
         .field("useGravity", &Rigidbody::useGravity)
