@@ -23,9 +23,13 @@ float wrapDegrees(float a) {
 }  // namespace
 
 void Transform::invalidate(bool force) {
+    // A clean transform was read since it last changed: the change gives it a new version. (One that
+    // is still dirty has a new version already, and so does everything below it.)
     if (dirty_ && !force) return;
     dirty_ = true;
-    for (auto& child : owner_.children()) child->transform().invalidate(force);
+    ++version_;
+    for (auto& child : owner_.children())
+        child->transform().invalidate(force);
 }
 
 void Transform::refresh() const {
@@ -45,7 +49,9 @@ const glm::mat4& Transform::worldMatrix() const {
     return world_;
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(worldMatrix()[3]); }
+glm::vec3 Transform::position() const {
+    return glm::vec3(worldMatrix()[3]);
+}
 
 void Transform::setPosition(const glm::vec3& pos) {
     const Transform* p = parentOf(owner_);
@@ -65,7 +71,8 @@ void Transform::setRotation(const glm::quat& q) {
 }
 
 void Transform::rotateLocal(const glm::vec3& axis, float degrees) {
-    localRotation_ = glm::normalize(localRotation_ * glm::angleAxis(glm::radians(degrees), glm::normalize(axis)));
+    localRotation_ =
+        glm::normalize(localRotation_ * glm::angleAxis(glm::radians(degrees), glm::normalize(axis)));
     invalidate();
 }
 
@@ -80,7 +87,8 @@ void Transform::lookAt(const glm::vec3& target, const glm::vec3& up) {
     if (glm::length(dir) < 1e-6f) return;
     dir = glm::normalize(dir);
     glm::vec3 u = glm::normalize(up);
-    if (std::fabs(glm::dot(dir, u)) > 0.9999f) u = std::fabs(dir.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
+    if (std::fabs(glm::dot(dir, u)) > 0.9999f)
+        u = std::fabs(dir.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
     setRotation(glm::quatLookAt(dir, u));
 }
 

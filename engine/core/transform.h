@@ -3,6 +3,8 @@
 // then X, then Y.
 #pragma once
 
+#include <cstdint>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -62,6 +64,9 @@ public:
     // The world matrix and rotation are cached; a change here (or to an ancestor) marks this transform
     // and everything below it for recomputation. Called by the object when it gets a new parent.
     void invalidate(bool force = false);
+    // Changes whenever the world matrix may have changed (this transform or an ancestor was moved,
+    // turned, scaled or given a new parent): a reader that kept the value knows whether to look again.
+    std::uint32_t version() const { return version_; }
 
     static glm::quat quatFromEuler(const glm::vec3& degrees);
     // Each angle in [0, 360).
@@ -74,6 +79,7 @@ private:
     glm::vec3 localScale_{1.0f};
     // A dirty transform has only dirty transforms below it, so marking can stop at one already dirty.
     mutable bool dirty_ = true;
+    std::uint32_t version_ = 0;
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     void refresh() const;

@@ -47,6 +47,10 @@ struct ColliderRecord {
         bool trigger = false;
         bool operator==(const Shape&) const = default;
     } made;
+    // The version of the object's transform when the shape and pose were last taken from it: scenery
+    // that nobody moves is not looked at again.
+    std::uint32_t transformVersion = 0;
+    bool dead = false;  // removed; the record goes at the end of the removal pass
 };
 
 struct BodyRecord {

@@ -247,18 +247,31 @@ void PhysicsWorld::step() {
 
 void PhysicsWorld::beforeStep() {
     auto& world = bullet_->world;
-    // Scripts may resize colliders or change a body's mass after adding them.
-    for (auto& c : colliders_)
-        if (!(shapeOf(*c->collider) == c->made)) {
+    // Scripts may resize colliders or change a body's mass after adding them. The world scale is
+    // worked out again only for colliders whose object moved since: scenery stays as it was made.
+    for (auto& c : colliders_) {
+        const Collider& collider = *c->collider;
+        if (c->transformVersion == c->object->transform().version() &&
+            collider.shapeParameters() == c->made.parameters && collider.center == c->made.center &&
+            collider.isTrigger == c->made.trigger)
+            continue;
+        if (!(shapeOf(collider) == c->made)) {
             detachCollider(*c);
             attachCollider(*c);
         }
+    }
     for (auto& b : bodies_)
         if (b->shapeDirty || !(settingsOf(*b->rigidbody) == b->made)) rebuildShape(*b);
 
     for (auto& b : bodies_) {
         Rigidbody& rb = *b->rigidbody;
         btRigidBody& body = *b->body;
+        if (!b->inBullet) {
+            // A kinematic body with no solid shape (traffic carrying only a trigger) is not simulated:
+            // its triggers follow the object themselves.
+            b->pendingForce = glm::vec3(0.0f);
+            continue;
+        }
         Pose now = poseOf(*b->object);
         if (rb.isKinematic()) {
             // Kinematic bodies follow their objects; Bullet derives their velocity from the motion.
@@ -279,14 +292,19 @@ void PhysicsWorld::beforeStep() {
     }
 
     for (auto& c : colliders_) {
-        if (!c->standalone) continue;
-        Pose now = shapePose(*c->collider);
-        if (c->placed && !movedFrom(now, c->lastPosition, c->lastRotation)) continue;
-        c->standalone->setWorldTransform(toBt(now));
-        c->lastPosition = now.position;
-        c->lastRotation = now.rotation;
-        c->placed = true;
-        world.updateSingleAabb(c->standalone.get());
+        const Transform& t = c->object->transform();
+        if (c->transformVersion == t.version()) continue;
+        if (c->standalone) {
+            Pose now = shapePose(*c->collider);
+            if (!c->placed || movedFrom(now, c->lastPosition, c->lastRotation)) {
+                c->standalone->setWorldTransform(toBt(now));
+                c->lastPosition = now.position;
+                c->lastRotation = now.rotation;
+                c->placed = true;
+                world.updateSingleAabb(c->standalone.get());
+            }
+        }
+        c->transformVersion = t.version();
     }
 
     for (auto& v : vehicles_) {
@@ -324,32 +342,40 @@ void PhysicsWorld::afterStep() {
     for (auto& v : vehicles_)
         v->controller->afterStep(kStep);
 
-    std::map<PairKey, Pair> now;
+    std::vector<Pair>& now = gathered_;
     gatherContacts(now);
-    for (auto& [key, pair] : now) {
-        if (pairs_.count(key)) continue;
+    // Starts in the order of their keys, then ends in the order of theirs.
+    for (const Pair& pair : now) {
+        if (hasPair(pairs_, pair.key)) continue;
         if (pair.trigger) {
-            queueEvent(ContactKind::TriggerEnter, key.a, key.b);
+            queueEvent(ContactKind::TriggerEnter, pair.key.a, pair.key.b);
             continue;
         }
-        auto bump = lastSolidEnd_.find(key);
+        auto bump = lastSolidEnd_.find(pair.key);
         if (bump != lastSolidEnd_.end() && steps_ - bump->second <= kBumpSteps) continue;
-        queueEvent(ContactKind::CollisionEnter, key.a, key.b);
+        queueEvent(ContactKind::CollisionEnter, pair.key.a, pair.key.b);
     }
-    for (auto& [key, pair] : pairs_) {
-        if (now.count(key)) continue;
+    for (const Pair& pair : pairs_) {
+        if (hasPair(now, pair.key)) continue;
         if (pair.trigger) {
-            queueEvent(ContactKind::TriggerExit, key.a, key.b);
+            queueEvent(ContactKind::TriggerExit, pair.key.a, pair.key.b);
         } else {
-            lastSolidEnd_[key] = steps_;
+            lastSolidEnd_[pair.key] = steps_;
         }
     }
-    pairs_ = std::move(now);
+    std::swap(pairs_, now);
     // Old bumps are forgotten.
     std::erase_if(lastSolidEnd_, [&](const auto& e) { return steps_ - e.second > kBumpSteps; });
 }
 
-void PhysicsWorld::gatherContacts(std::map<PairKey, Pair>& out) const {
+bool PhysicsWorld::hasPair(const std::vector<Pair>& pairs, const PairKey& key) const {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
+                               [](const Pair& p, const PairKey& k) { return p.key < k; });
+    return it != pairs.end() && it->key == key;
+}
+
+void PhysicsWorld::gatherContacts(std::vector<Pair>& out) const {
+    out.clear();
     auto colliderOf = [](const btCollisionObject* o, int childIndex) -> const ColliderRecord* {
         if (o->getUserIndex() == int(ProxyKind::Collider))
             return static_cast<const ColliderRecord*>(o->getUserPointer());
@@ -369,14 +395,19 @@ void PhysicsWorld::gatherContacts(std::map<PairKey, Pair>& out) const {
             const ColliderRecord* b = colliderOf(m->getBody1(), pt.m_index1);
             if (!a || !b || a == b) continue;
             PairKey key{std::min(a->id, b->id), std::max(a->id, b->id)};
-            out[key].trigger = a->trigger || b->trigger;
+            out.push_back(Pair{key, a->trigger || b->trigger});
         }
     }
+    // A pair touches at several points (and through several manifolds): once each, sorted.
+    std::sort(out.begin(), out.end());
+    out.erase(
+        std::unique(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+        out.end());
 }
 
 bool PhysicsWorld::touching(const Collider& a, const Collider& b) const {
     PairKey key{std::min(a.physicsId_, b.physicsId_), std::max(a.physicsId_, b.physicsId_)};
-    return a.physicsId_ && b.physicsId_ && pairs_.count(key) > 0;
+    return a.physicsId_ && b.physicsId_ && hasPair(pairs_, key);
 }
 
 // ---- contact moments ----
@@ -428,24 +459,29 @@ void PhysicsWorld::deliverQueued() {
 }
 
 void PhysicsWorld::endContactsOf(std::uint64_t id) {
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->first.a == id || it->first.b == id) {
-            if (it->second.trigger) queueEvent(ContactKind::TriggerExit, it->first.a, it->first.b);
-            it = pairs_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(pairs_, [&](const Pair& p) {
+        if (p.key.a != id && p.key.b != id) return false;
+        if (p.trigger) queueEvent(ContactKind::TriggerExit, p.key.a, p.key.b);
+        return true;
+    });
 }
 
 void PhysicsWorld::dropDeadComponents() {
     // Destroyed objects keep their components enabled until the end of the frame; physics lets them go
-    // as soon as they are destroyed.
+    // as soon as they are destroyed. Disabling and deactivating take components out at once (their
+    // disabled moment), so only a destruction since the last look can have left dead ones here.
+    std::uint64_t destroyed = engine_.world().destroyedCount();
+    if (destroyed == destroyedSeen_) return;
+    destroyedSeen_ = destroyed;
     std::vector<Collider*> deadColliders;
     for (auto& c : colliders_)
         if (!c->collider->isActiveAndEnabled()) deadColliders.push_back(c->collider);
+    // Their records are erased in one pass at the end, not one search each.
+    removing_ = true;
     for (Collider* c : deadColliders)
         removeCollider(*c);
+    removing_ = false;
+    std::erase_if(colliders_, [](const auto& p) { return p->dead; });
     std::vector<VehicleController*> deadVehicles;
     for (auto& v : vehicles_)
         if (!v->controller->isActiveAndEnabled()) deadVehicles.push_back(v->controller);
@@ -484,13 +520,14 @@ void PhysicsWorld::removeCollider(Collider& c, bool endContacts) {
     if (endContacts) {
         endContactsOf(rec->id);
     } else {
-        std::erase_if(pairs_, [&](const auto& p) { return p.first.a == rec->id || p.first.b == rec->id; });
+        std::erase_if(pairs_, [&](const Pair& p) { return p.key.a == rec->id || p.key.b == rec->id; });
     }
     detachCollider(*rec);
     byId_.erase(rec->id);
     c.record_ = nullptr;
     c.physics_ = nullptr;
-    std::erase_if(colliders_, [&](const auto& p) { return p.get() == rec; });
+    rec->dead = true;
+    if (!removing_) std::erase_if(colliders_, [&](const auto& p) { return p.get() == rec; });
 }
 
 void PhysicsWorld::attachCollider(ColliderRecord& rec) {
@@ -498,6 +535,8 @@ void PhysicsWorld::attachCollider(ColliderRecord& rec) {
     rec.body = nullptr;
     rec.trigger = c.isTrigger;
     rec.made = shapeOf(c);
+    // Read just now (shapeOf reads the world matrix, and so does the pose below).
+    rec.transformVersion = rec.object->transform().version();
     for (SceneObject* o = rec.object; o; o = o->parent()) {
         if (auto* rb = o->getComponent<Rigidbody>(); rb && rb->record_) {
             rec.body = rb->record_;
@@ -660,6 +699,14 @@ void applyFlags(BodyRecord& r, const btVector3& gravity) {
 
 }  // namespace
 
+namespace {
+// A kinematic body with no solid collider has nothing to push and nothing to be hit with: Bullet would
+// only pair its empty shape with every trigger it passes. It stays out; its triggers do the touching.
+bool simulated(const BodyRecord& r) {
+    return !r.solids.empty() || !r.rigidbody->isKinematic();
+}
+}  // namespace
+
 void PhysicsWorld::rebuildShape(BodyRecord& r) {
     btDiscreteDynamicsWorld& world = bullet_->world;
     if (r.inBullet) world.removeRigidBody(r.body.get());
@@ -670,6 +717,7 @@ void PhysicsWorld::rebuildShape(BodyRecord& r) {
     auto compound = std::make_unique<btCompoundShape>();
     for (ColliderRecord* c : r.solids) {
         c->made = shapeOf(*c->collider);
+        c->transformVersion = c->object->transform().version();
         c->shape.reset(c->collider->createShape(c->made.scale));
         Pose p = shapePose(*c->collider);
         btTransform local(toBt(inverseRotation * p.rotation),
@@ -685,10 +733,12 @@ void PhysicsWorld::rebuildShape(BodyRecord& r) {
     r.body->setWorldTransform(t);
     r.body->setInterpolationWorldTransform(t);
     r.motion->setWorldTransform(t);
-    world.addRigidBody(r.body.get(), kSolidGroup, btBroadphaseProxy::AllFilter);
-    // Adding a body sets world gravity on it; a body without gravity keeps none.
-    applyFlags(r, world.getGravity());
-    r.inBullet = true;
+    if (simulated(r)) {
+        world.addRigidBody(r.body.get(), kSolidGroup, btBroadphaseProxy::AllFilter);
+        // Adding a body sets world gravity on it; a body without gravity keeps none.
+        applyFlags(r, world.getGravity());
+        r.inBullet = true;
+    }
     r.shapeDirty = false;
     r.made = settingsOf(rb);
 }
@@ -714,6 +764,8 @@ void PhysicsWorld::kinematicChanged(Rigidbody& rb) {
     Pose now = poseOf(rb.object());
     r->lastPosition = now.position;
     r->lastRotation = now.rotation;
+    // A shape-less body goes out while kinematic and in again when it turns dynamic (it falls).
+    r->inBullet = simulated(*r);
     if (r->inBullet) {
         world.addRigidBody(r->body.get(), kSolidGroup, btBroadphaseProxy::AllFilter);
         applyFlags(*r, world.getGravity());

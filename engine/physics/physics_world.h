@@ -101,15 +101,19 @@ private:
         std::uint64_t a, b;
         auto operator<=>(const PairKey&) const = default;
     };
+    // A touching pair of colliders; the list of them is kept sorted by key.
     struct Pair {
+        PairKey key;
         bool trigger = false;
+        bool operator<(const Pair& other) const { return key < other.key; }
     };
     struct Side;
     struct Event;
 
     void beforeStep();
     void afterStep();
-    void gatherContacts(std::map<PairKey, Pair>& out) const;
+    void gatherContacts(std::vector<Pair>& out) const;
+    bool hasPair(const std::vector<Pair>& pairs, const PairKey& key) const;
     void dropDeadComponents();
     void endContactsOf(std::uint64_t colliderId);
     void queueEvent(ContactKind kind, std::uint64_t a, std::uint64_t b);
@@ -128,12 +132,15 @@ private:
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<std::unique_ptr<VehicleRecord>> vehicles_;
     std::unordered_map<std::uint64_t, ColliderRecord*> byId_;
-    std::map<PairKey, Pair> pairs_;
+    std::vector<Pair> pairs_;
+    std::vector<Pair> gathered_;                     // the step's pairs, kept for its capacity
     std::map<PairKey, std::uint64_t> lastSolidEnd_;  // step at which a solid contact last ended
     std::vector<Event> queue_;
     double accumulator_ = 0;
     std::uint64_t steps_ = 0;
-    bool delivering_ = false;  // contact moments are running
+    bool delivering_ = false;          // contact moments are running
+    bool removing_ = false;            // a removal pass: records are marked dead and erased in one go
+    std::uint64_t destroyedSeen_ = 0;  // the world's count of destroyed objects at the last look
 };
 
 }  // namespace engine
