@@ -142,6 +142,15 @@ engine::Component& Runner::instance(const Line& line, const std::string& classNa
     const engine::TypeInfo* info = engine::types().find(className);
     if (!info || info->category != engine::TypeInfo::Category::Component)
         syntax(line, "unknown class \"" + className + "\"");
+    if (cacheInstances_) {
+        if (cachedScene_ != engine_->world().sceneCount()) {
+            cachedInstances_.clear();
+            cachedScene_ = engine_->world().sceneCount();
+        }
+        auto it = cachedInstances_.find(className);
+        if (it != cachedInstances_.end())
+            if (engine::Component* c = it->second.get(); c && c->object().activeInHierarchy()) return *c;
+    }
     engine::Component* found = nullptr;
     engine_->world().forEachObject([&](engine::SceneObject& o) {
         for (auto& c : o.components()) {
@@ -151,6 +160,7 @@ engine::Component& Runner::instance(const Line& line, const std::string& classNa
         }
     });
     if (!found) syntax(line, "no instance of " + className + " in the loaded scenes");
+    if (cacheInstances_) cachedInstances_[className] = engine::Ref<engine::Component>(found);
     return *found;
 }
 
@@ -330,6 +340,14 @@ void Runner::execute(const Line& line) {
         inner.tokens.resize(line.tokens.size() - 2);
         inner.quoted.resize(inner.tokens.size());
         double waited = 0;
+        struct InstanceCache {
+            Runner& r;
+            explicit InstanceCache(Runner& runner) : r(runner) { r.cacheInstances_ = true; }
+            ~InstanceCache() {
+                r.cacheInstances_ = false;
+                r.cachedInstances_.clear();
+            }
+        } cache(*this);
         Check check = evaluate(inner, 1);
         while (!check.ok && waited < limit - 1e-9) {
             advanceFrame();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/ref.h"
 #include "engine/core/value.h"
 
 namespace runner {
@@ -118,6 +119,11 @@ private:
     int passed_ = 0;
     int failed_ = 0;
     const Line* current_ = nullptr;
+    // While a waitfor checks its expectation frame after frame, the instances its targets go through are
+    // looked up once, and again only after a scene load, or when the one found is gone or inactive.
+    bool cacheInstances_ = false;
+    std::uint64_t cachedScene_ = 0;
+    std::map<std::string, engine::Ref<engine::Component>> cachedInstances_;
 };
 
 // Splits a scenario line into tokens; quoted tokens keep spaces, with \" and \\ inside.
