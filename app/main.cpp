@@ -1,12 +1,18 @@
 // busline: the game in a window, or headless with an automation scenario or the built-in demo.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/runner/monkey.h"
 #include "app/runner/runner.h"
 #include "engine/platform/content_location.h"
 #include "game/game_types.h"
@@ -27,6 +33,10 @@ const char* kUsage =
     "  --scenario FILE         run an automation scenario and exit with its status\n"
     "                          (0 all passed, 1 an expectation failed, 2 it could not run)\n"
     "  --demo                  play the built-in demo play-through\n"
+    "  --monkey SEED           play a random session from SEED, checking the game after every step;\n"
+    "                          a failing session is written as a scenario (exit status 1)\n"
+    "  --steps N               ... of N steps (default 1000)\n"
+    "  --monkey-out DIR        ... into DIR (default: the current folder)\n"
     "  --data-dir DIR          keep the game's data (preferences, reports) in DIR\n"
     "                          (default: $XDG_DATA_HOME/busline)\n"
     "  --content DIR           play the content (scenes, assets, sounds) in DIR\n"
@@ -50,6 +60,9 @@ struct Args {
     bool headless = false;
     bool demo = false;
     std::string scenario;
+    std::optional<std::uint64_t> monkeySeed;
+    int monkeySteps = 1000;
+    std::string monkeyOut = ".";
     std::string dataDir;
     std::string contentDir;
     bool offline = false;
@@ -62,6 +75,15 @@ struct Args {
 [[noreturn]] void usageError(const std::string& message) {
     std::fprintf(stderr, "busline: %s\nTry 'busline --help'.\n", message.c_str());
     std::exit(2);
+}
+
+std::uint64_t wholeNumber(const std::string& option, const std::string& v) {
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+    if (v.empty() || v[0] == '-' || !end || *end || errno == ERANGE)
+        usageError(option + " needs a whole number, not \"" + v + "\"");
+    return n;
 }
 
 Args parse(int argc, char** argv) {
@@ -83,6 +105,14 @@ Args parse(int argc, char** argv) {
             a.headless = true;
         } else if (arg == "--demo") {
             a.demo = true;
+        } else if (arg == "--monkey") {
+            a.monkeySeed = wholeNumber(arg, value());
+        } else if (arg == "--steps") {
+            std::uint64_t n = wholeNumber(arg, value());
+            if (n < 1 || n > 10000000) usageError("--steps needs a number of steps from 1 to 10000000");
+            a.monkeySteps = static_cast<int>(n);
+        } else if (arg == "--monkey-out") {
+            a.monkeyOut = value();
         } else if (arg == "--scenario") {
             a.scenario = value();
         } else if (arg == "--data-dir") {
@@ -110,9 +140,11 @@ Args parse(int argc, char** argv) {
             usageError("unknown option \"" + arg + "\"");
         }
     }
-    if (!a.scenario.empty() && a.demo) usageError("--scenario and --demo exclude each other");
-    if ((!a.scenario.empty() || a.demo) && !a.headless) a.headless = true;
-    if (a.headless && a.scenario.empty() && !a.demo) usageError("--headless needs --scenario FILE or --demo");
+    if (!a.scenario.empty() + a.demo + a.monkeySeed.has_value() > 1)
+        usageError("--scenario, --demo and --monkey exclude each other");
+    if ((!a.scenario.empty() || a.demo || a.monkeySeed) && !a.headless) a.headless = true;
+    if (a.headless && a.scenario.empty() && !a.demo && !a.monkeySeed)
+        usageError("--headless needs --scenario FILE, --demo or --monkey SEED");
     if (a.headless && !a.screenshot.empty()) usageError("--screenshot needs the window (drop --headless)");
     if (a.headless && !a.record.empty()) usageError("--record needs the window (drop --headless)");
     return a;
@@ -136,6 +168,20 @@ int runHeadless(const Args& a) {
     options.offline = a.offline;
     options.remoteConfigUrl = a.remoteConfigUrl;
     try {
+        if (a.monkeySeed) {
+            // A session of its own in a data folder of its own, so the player's store is never touched.
+            if (a.dataDir.empty())
+                options.engine.dataDir =
+                    std::filesystem::temp_directory_path() /
+                    ("busline-monkey-" + std::to_string(*a.monkeySeed) + "-" + std::to_string(::getpid()));
+            runner::MonkeyOptions m;
+            m.seed = *a.monkeySeed;
+            m.steps = a.monkeySteps;
+            m.outDir = a.monkeyOut;
+            runner::MonkeyReport report = runner::runMonkey(options, m);
+            if (a.dataDir.empty()) std::filesystem::remove_all(options.engine.dataDir);
+            return report.finding.empty() ? 0 : 1;
+        }
         runner::Runner r(options);
         if (a.demo) return r.runFile((options.engine.contentDir / "demo" / "demo.scn").string());
         return r.runFile(a.scenario);

@@ -8,6 +8,7 @@ void installAdsCommands(Runner& runner);
 void installGameCommands(Runner& runner);
 void installRouteCommands(Runner& runner);
 void installReplayCommands(Runner& runner);
+void installScreenCommands(Runner& runner);
 
 void installCommands(Runner& runner) {
     installCoreCommands(runner);
@@ -16,6 +17,7 @@ void installCommands(Runner& runner) {
     installGameCommands(runner);
     installRouteCommands(runner);
     installReplayCommands(runner);
+    installScreenCommands(runner);
 }
 
 }  // namespace runner

@@ -107,6 +107,7 @@ double Runner::toNumber(const Line& line, const std::string& token) {
 
 void Runner::fail(const Line& line, const std::string& actual) {
     ++failed_;
+    if (!options_.echoChecks) return;
     std::printf("FAILED line %d: %s\n    actual: %s\n", line.number, line.text.c_str(), actual.c_str());
 }
 
@@ -358,8 +359,9 @@ void Runner::execute(const Line& line) {
             ++passed_;
         } else {
             ++failed_;
-            std::printf("FAILED line %d: %s\n    still not true after %g s; actual: %s\n", line.number,
-                        line.text.c_str(), limit, check.actual.c_str());
+            if (options_.echoChecks)
+                std::printf("FAILED line %d: %s\n    still not true after %g s; actual: %s\n", line.number,
+                            line.text.c_str(), limit, check.actual.c_str());
         }
         return;
     }
@@ -378,6 +380,24 @@ int Runner::runFile(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return runText(text.str(), path);
+}
+
+void Runner::runLine(const std::string& text, int number) {
+    Line line = tokenize(text, number);
+    if (line.tokens.empty()) return;
+    if (!commands_.count(line.tokens[0]) && line.tokens[0] != "expect" && line.tokens[0] != "waitfor")
+        syntax(line, "unknown command \"" + line.tokens[0] + "\"");
+    current_ = &line;
+    try {
+        execute(line);
+    } catch (const engine::ContentError& e) {
+        current_ = nullptr;
+        throw ScenarioError("line " + std::to_string(line.number) + ": " + e.what());
+    } catch (...) {
+        current_ = nullptr;
+        throw;
+    }
+    current_ = nullptr;
 }
 
 int Runner::runText(const std::string& text, const std::string& sourceName) {

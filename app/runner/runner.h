@@ -46,6 +46,7 @@ public:
         bool offline = false;
         std::string remoteConfigUrl;
         bool echoLog = true;
+        bool echoChecks = true;  // print every failed check (the random play mode's replays stay quiet)
     };
 
     explicit Runner(Options options);
@@ -57,6 +58,11 @@ public:
     // Runs a scenario; returns the exit status (0 all passed, 1 an expectation failed, 2 could not run).
     int runFile(const std::string& path);
     int runText(const std::string& text, const std::string& sourceName);
+    // Runs one more line of a session that goes on (the random play mode writes its session line by
+    // line). Throws ScenarioError when the line cannot run.
+    void runLine(const std::string& text, int number);
+    int passedCount() const { return passed_; }
+    int failedCount() const { return failed_; }
 
     engine::Engine& engine() { return *engine_; }
     const Options& options() const { return options_; }

@@ -58,6 +58,26 @@ TEST_F(TapReachTest, aButtonUnderAPanelOrAnAdvertCannotBeTappedOrPressed) {
     EXPECT_TRUE(printed("2 passed, 3 failed")) << printed_;
 }
 
+TEST_F(TapReachTest, theScreenListsReachableButtonsPanelsTheTimeScaleAndItsHolders) {
+    EXPECT_EQ(run("remote set wantToShowTimerIntersitialAd false\n"
+                  "launch fresh\n"
+                  "waitfor scene loading within 20\n"
+                  "second 1\n"
+                  "frames 1\n"
+                  "tap Canvas/HUD/Pause\n"
+                  "wait 2.1\n"
+                  "screen\n"),
+              0);
+    EXPECT_TRUE(
+        printed("== screen: scene \"gameplay 8\", time scale 0 (the game's own 1), held by "
+                "GamePlay2 (Bus): pause\n"))
+        << printed_;
+    EXPECT_TRUE(printed("== screen: advert none, banners none\n")) << printed_;
+    EXPECT_TRUE(printed("== screen: panels Canvas/PausePanel\n")) << printed_;
+    EXPECT_TRUE(printed("== screen: button Canvas/PausePanel/Resume -> GamePlay2.Resume\n")) << printed_;
+    EXPECT_FALSE(printed("button Canvas/HUD/Pause ")) << "covered by the pause panel\n" << printed_;
+}
+
 TEST_F(TapReachTest, twoFingersInOneFrameAreCheckedAgainstTheSameScreen) {
     // The first finger's press puts the loading panel over the button; the second was already on it.
     EXPECT_EQ(run("launch fresh\n"
