@@ -158,6 +158,8 @@ void SessionRecorder::begin() {
 
     emit("# A Busline session, recorded as it was played. Replay it with:");
     emit("#   busline --headless --scenario FILE");
+    emit("# Played on the content in " + engine_.config().contentDir.string() +
+         " (replay with --content there if that is not the game's own).");
     emit("# The launch: the store as it was, then the device, the network, the simulated advertising");
     emit("# network and remote settings, and the local clock.");
     emit("pref clear");
