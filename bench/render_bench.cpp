@@ -7,7 +7,8 @@
 //   second    the second scene's level 1, driving
 // Each is measured twice: with one rasteriser thread (LP_NUM_THREADS=1) and with llvmpipe's default (one
 // per core). llvmpipe reads that setting once per process, so the benchmark runs itself once per thread
-// setting; BUSLINE_RENDER_THREADS=1 or =default runs one pass only. The CPU column is the time of every
+// setting; BUSLINE_RENDER_THREADS=1 or =default runs one pass only. `render_bench --pictures DIR` instead
+// writes the README's pictures (docs/screenshots) into DIR. The CPU column is the time of every
 // thread of the process (the rasteriser's too): on a busy machine it is the steadier figure.
 //
 //   BM_Picture/<place>  one picture: the 3D scene, the UI and the adverts, waited for to the last pixel.
@@ -33,6 +34,8 @@
 
 #include "app/runner/runner.h"
 #include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/render.h"
 #include "engine/window/session.h"
 
 namespace {
@@ -219,7 +222,60 @@ int runPass(char** argv, const char* threads) {
 
 }  // namespace
 
+// The README's pictures: `render_bench --pictures DIR` plays to each place and keeps its picture there.
+struct Picture {
+    const char* file;
+    const char* scenario;
+    const char* camera;  // an object to look through instead (its camera switched on), or null
+};
+
+const char* kDrive = "tap @gameplay.start_button\nwait 2.1\ntap @gameplay.seat_belt_button\n";
+
+const Picture kPictures[] = {
+    {"menu_showroom.png", "load mainmanu\nwait 1\ncall mainmanu.maintocar\ncall mainmanu.rght1\nwait 1\n",
+     nullptr},
+    {"city_day.png", "route pick 1 bus 2\nframes 2\n%DRIVE%drive throttle 1\nwait 5\n", nullptr},
+    {"city_night.png", "second 4 bus 4\nframes 2\ntap Canvas/HUD/EngineStart\ndrive throttle 1\nwait 5\n",
+     nullptr},
+    {"cabin_view.png", "route pick 1 bus 1\nframes 2\n%DRIVE%drive throttle 1\nwait 4\n",
+     "Bus/Cameras/InteriorCamera"},
+    {"bus_stop_door_open.png",
+     "route pick 1 bus 5\nframes 2\n%DRIVE%drive throttle 1\nwaitfor field gameplay.door 2 within 40\ndrive "
+     "off\n"
+     "wait 2.1\nads close\nframes 2\ntap @gameplay.door_button\nwait 3\n",
+     nullptr},
+    {"parking_bay.png",
+     "route parking 1 bus 3\nframes 2\n%DRIVE%drive throttle 0.6\nwait 6\ndrive off\nwait 1\n", nullptr},
+};
+
+int pictures(const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir);
+    for (const Picture& p : kPictures) {
+        Game g;
+        std::string text = p.scenario;
+        if (auto at = text.find("%DRIVE%"); at != std::string::npos) text.replace(at, 7, kDrive);
+        g.session->setDrawing(false);
+        g.run(text);
+        if (p.camera) {
+            engine::World& world = g.runner->engine().world();
+            for (auto* c : world.findComponents<engine::Camera>())
+                if (c->object().tag() == "MainCamera") c->object().setActive(false);
+            if (auto* o = world.find(p.camera)) o->setActive(true);
+        }
+        g.session->setDrawing(true);
+        g.runner->advanceFrame();
+        std::string error;
+        if (!g.session->saveScreenshot(dir / p.file, error)) {
+            std::fprintf(stderr, "render_bench: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("%s\n", (dir / p.file).c_str());
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--pictures") return pictures(argv[2]);
     const char* pass = std::getenv("BUSLINE_RENDER_THREADS");
     if (!pass) {
         int a = runPass(argv, "1");

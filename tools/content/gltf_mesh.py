@@ -91,7 +91,7 @@ class Mesh:
         n = len(outline)
         for i in range(n):
             (xa, ya), (xb, yb) = outline[i], outline[(i + 1) % n]
-            q = [(xa, ya, z1), (xb, yb, z1), (xb, yb, z0), (xa, ya, z0)]
+            q = [(xa, ya, z0), (xb, yb, z0), (xb, yb, z1), (xa, ya, z1)]
             if inward:
                 q.reverse()
             self.polygon(q, colour, material)

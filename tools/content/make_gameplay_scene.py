@@ -157,6 +157,8 @@ def clear_of_streets(xz, distance):
 
 def street_nodes():
     roads = Node("Roads")
+    # Lane markings, zebra crossings, pavements with kerbs and street lamps: one model over the network.
+    roads.add(Node("Markings", comps=[model_mesh("model_route_streets", "route_sidewalk")]))
     for z, (x0, x1) in sorted(levels.EW_STREETS.items()):
         roads.add(Node(f"EW_{z}", pos=((x0 + x1) / 2, 0.02, z),
                        comps=[mesh("plane", (x1 - x0 + prefabs.ROAD_WIDTH, 0.02, prefabs.ROAD_WIDTH), "route_road")]))
@@ -187,9 +189,9 @@ def blocks_between(xs, zs):
 
 
 def city_nodes(rng):
-    """Office blocks in the grid between the streets (the group `city`)."""
+    """Office blocks in the grid between the streets (the group `city`), each one of the building models
+    of make_models.BUILDINGS."""
     city = Node("City")
-    materials = ["route_building_a", "route_building_b", "route_building_c"]
     xs = sorted(x for x in levels.NS_STREETS if x <= 160)
     zs = sorted(z for z in levels.EW_STREETS if z <= 0)
     count = 0
@@ -199,32 +201,28 @@ def city_nodes(rng):
         if inner[1] - inner[0] < 10 or inner[3] - inner[2] < 10:
             continue
         block = city.add(Node(f"Block_{x0}_{z0}"))
-        # Buildings stand in a row along each of the block's four sides.
+        # Buildings stand in a row along each of the block's four sides, their fronts to the street.
         for side in range(4):
             horizontal = side in (0, 2)
             start, end = (inner[0], inner[1]) if horizontal else (inner[2], inner[3])
             cursor = start
             while True:
-                width = rng.uniform(16, 30)
+                name, width, depth, height = rng.choice(make_models.BUILDINGS)[:4]
                 if cursor + width > end:
                     break
-                depth = rng.uniform(14, 22)
-                height = rng.choice([10, 14, 18, 24, 32, 40, 48])
                 centre_along = cursor + width / 2
                 if side == 0:
-                    pos, size = (centre_along, inner[2] + depth / 2), (width, depth)
+                    pos, size, yaw = (centre_along, inner[2] + depth / 2), (width, depth), 180
                 elif side == 2:
-                    pos, size = (centre_along, inner[3] - depth / 2), (width, depth)
+                    pos, size, yaw = (centre_along, inner[3] - depth / 2), (width, depth), 0
                 elif side == 1:
-                    pos, size = (inner[0] + depth / 2, centre_along), (depth, width)
+                    pos, size, yaw = (inner[0] + depth / 2, centre_along), (depth, width), 90
                 else:
-                    pos, size = (inner[1] - depth / 2, centre_along), (depth, width)
+                    pos, size, yaw = (inner[1] - depth / 2, centre_along), (depth, width), 270
                 count += 1
-                material = materials[count % len(materials)]
                 b = block.add(Node(f"Building{count}", pos=at(pos),
                                    comps=[box_collider((size[0], height, size[1]), center=(0, height / 2, 0))]))
-                b.add(Node("Walls", pos=(0, height / 2, 0), comps=[mesh("box", (size[0], height, size[1]), material)]))
-                b.add(Node("Roof", pos=(0, height + 0.3, 0), comps=[mesh("box", (size[0] + 0.6, 0.6, size[1] + 0.6), "route_roof")]))
+                b.add(Node("Walls", rot=(0, yaw, 0), comps=[model_mesh(f"model_{name}", "route_roof")]))
                 cursor += width + rng.uniform(4, 9)
     sign = city.add(Node("SpinningSign", pos=(40, 0, -40)))
     sign.add(Node("Pole", pos=(0, 4, 0), comps=[mesh("cylinder", (0.4, 8, 0.4), "route_pole")]))
@@ -460,7 +458,10 @@ def traffic_group(name, loops, kind, scene, active=True, colours=None):
                 where = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
             overrides = [{"type": mover, "waypoints": order}]
             if kind != "bike":
-                overrides.append({"path": "Body", "type": "MeshRenderer", "material": colours[n % len(colours)]})
+                # Mostly cars; every third vehicle a van, every fifth a lorry.
+                shape = "lorry" if n % 5 == 0 else "van" if n % 3 == 0 else "car"
+                overrides.append({"path": "Body", "type": "MeshRenderer", "material": colours[n % len(colours)],
+                                  "model": f"model_traffic_{shape}"})
             car = group.add(prefabs.instance(prefab, f"{'Bike' if kind == 'bike' else 'Car'}{n}", at(where),
                                              yaw_of(heading(a, b)), overrides=overrides))
             scene.keep(f"{name}/{car.name}", car)
@@ -684,6 +685,7 @@ def bus_nodes(scene):
     model2.add(Node("RouteSign", pos=(-1.285, 1.2, -3.0), comps=[mesh("box", (0.04, 0.3, 1.6), "route_indicator")]))
     scene.keep("bus2", model2)
 
+    bus.add(Node("Shadow", pos=(0, -1.49, 0), comps=[mesh("plane", (3.1, 0.02, 12.0), "route_shadow")]))
     wheels = bus.add(Node("Wheels"))
     wheel_nodes = []
     for name, x, z in (("FrontLeft", -1.05, -3.0), ("FrontRight", 1.05, -3.0), ("RearLeft", -1.05, 3.0),

@@ -277,6 +277,237 @@ def steering_wheel():
     return m
 
 
+# ---------------------------------------------------------------- the city
+
+ASPHALT_LINE = (0.92, 0.92, 0.86)
+PAVEMENT = (0.5, 0.5, 0.48)
+KERB = (0.62, 0.61, 0.58)
+LAMP_POLE = (0.32, 0.33, 0.35)
+LAMP_GLOW = (1.0, 0.93, 0.7)
+ROAD_HALF = 6.0
+PAVEMENT_WIDTH = 4.0
+CITY_X = 170.0  # pavements and lamps stand in the city, west of this
+
+
+def street_segments():
+    """Every street as (axis, fixed coordinate, from, to, crossings): crossings are where other streets
+    or the railway cross it, along it."""
+    import route_levels as levels
+    out = []
+    for z, (x0, x1) in levels.EW_STREETS.items():
+        cross = [x for x, (z0, z1) in levels.NS_STREETS.items() if z0 - 1 <= z <= z1 + 1 and x0 - 1 <= x <= x1 + 1]
+        railway = [levels.RAILWAY_X] if x0 < levels.RAILWAY_X < x1 else []
+        out.append(("x", z, x0 - ROAD_HALF, x1 + ROAD_HALF, sorted(cross), railway))
+    for x, (z0, z1) in levels.NS_STREETS.items():
+        cross = [z for z, (x0, x1) in levels.EW_STREETS.items() if x0 - 1 <= x <= x1 + 1 and z0 - 1 <= z <= z1 + 1]
+        out.append(("z", x, z0 - ROAD_HALF, z1 + ROAD_HALF, sorted(cross), []))
+    return out
+
+
+def flat(m, axis, fixed, a, b, across0, across1, y, colour):
+    """A rectangle lying at height y: along the street from a to b, across it from across0 to across1."""
+    if axis == "x":
+        m.quad((a, y, fixed + across1), (b, y, fixed + across1), (b, y, fixed + across0), (a, y, fixed + across0), colour)
+    else:
+        m.quad((fixed + across0, y, b), (fixed + across1, y, b), (fixed + across1, y, a), (fixed + across0, y, a), colour)
+
+
+def raised(m, axis, fixed, a, b, across0, across1, height, top, side):
+    """A pavement slab: its top and its kerb faces."""
+    lo, hi = min(across0, across1), max(across0, across1)
+    if axis == "x":
+        m.box(((a + b) / 2, height / 2, fixed + (lo + hi) / 2), (b - a, height, hi - lo), side, faces="xXzZ")
+    else:
+        m.box((fixed + (lo + hi) / 2, height / 2, (a + b) / 2), (hi - lo, height, b - a), side, faces="xXzZ")
+    flat(m, axis, fixed, a, b, lo, hi, height, top)
+
+
+def free_spans(a, b, crossings, railway):
+    holes = [(c, ROAD_HALF + 0.5) for c in crossings] + [(r, 5.0) for r in railway]
+    return spans_without(a, b, holes)
+
+
+def streets():
+    """The street network's surface details, in the scene's world coordinates: centre lines (dashed),
+    edge lines, zebra crossings before the junctions, raised pavements with kerbs along the city's
+    streets, and street lamps on them. One model, so the whole network is a few draw calls."""
+    m = Mesh()
+    for axis, fixed, a, b, crossings, railway in street_segments():
+        for s0, s1 in free_spans(a, b, crossings, railway):
+            # Centre line: 3 m dashes with 6 m gaps; edge lines solid.
+            t = s0 + 2.0
+            while t + 3.0 < s1 - 2.0:
+                flat(m, axis, fixed, t, t + 3.0, -0.08, 0.08, 0.045, ASPHALT_LINE)
+                t += 9.0
+            for edge in (-ROAD_HALF + 0.35, ROAD_HALF - 0.35):
+                flat(m, axis, fixed, s0 + 1.0, s1 - 1.0, edge - 0.07, edge + 0.07, 0.045, ASPHALT_LINE)
+            # Zebra crossings at the ends that meet a junction.
+            for end, direction in ((s0, 1), (s1, -1)):
+                if not any(abs(end - (c - direction * (ROAD_HALF + 0.5))) < 0.01 for c in crossings):
+                    continue
+                for k in range(6):
+                    across = -ROAD_HALF + 1.0 + k * 1.8
+                    flat(m, axis, fixed, min(end, end + direction * 2.5), max(end, end + direction * 2.5),
+                         across, across + 0.9, 0.046, ASPHALT_LINE)
+            inside = (fixed <= CITY_X) if axis == "z" else (fixed <= CITY_X + 1)
+            if not inside:
+                continue
+            for side in (-1, 1):
+                c0, c1 = side * ROAD_HALF, side * (ROAD_HALF + PAVEMENT_WIDTH)
+                p0, p1 = s0, min(s1, CITY_X + ROAD_HALF) if axis == "x" else s1
+                if p1 - p0 < 2:
+                    continue
+                raised(m, axis, fixed, p0, p1, c0, c1, 0.15, PAVEMENT, KERB)
+                # Street lamps every 70 m on each side, the two sides staggered.
+                t = p0 + (10.0 if side > 0 else 45.0)
+                while t < p1 - 5:
+                    street_lamp(m, axis, fixed, t, side)
+                    t += 70.0
+    return m
+
+
+def street_lamp(m, axis, fixed, along, side):
+    across = side * (ROAD_HALF + 0.8)
+    x, z = (along, fixed + across) if axis == "x" else (fixed + across, along)
+    m.box((x, 3.4, z), (0.16, 6.5, 0.16), LAMP_POLE, faces="xXzZ")
+    # The arm reaches over the road; the lamp hangs at its end.
+    reach = -side * 1.4
+    ax, az = (x, z + reach / 2) if axis == "x" else (x + reach / 2, z)
+    size = (0.12, 0.1, abs(reach)) if axis == "x" else (abs(reach), 0.1, 0.12)
+    m.box((ax, 6.6, az), size, LAMP_POLE, faces="xXzZy")
+    lx, lz = (x, z + reach) if axis == "x" else (x + reach, z)
+    m.box((lx, 6.5, lz), (0.5, 0.14, 0.5), LAMP_POLE, faces="xXzZY")
+    m.box((lx, 6.41, lz), (0.4, 0.04, 0.4), LAMP_GLOW, faces="y")
+
+
+# Office blocks: (name, width, depth, height, wall colour, glass colour, style). The city's generator picks
+# from these; every side has its windows.
+BUILDINGS = [
+    ("office_ribbon", 22, 16, 24, (0.86, 0.84, 0.78), (0.22, 0.32, 0.44), "ribbon"),
+    ("office_tower", 20, 20, 44, (0.62, 0.67, 0.74), (0.16, 0.24, 0.36), "grid"),
+    ("office_brick", 18, 14, 14, (0.66, 0.38, 0.28), (0.2, 0.24, 0.3), "punched"),
+    ("office_stepped", 28, 18, 30, (0.8, 0.7, 0.56), (0.24, 0.3, 0.38), "stepped"),
+    ("office_glass", 24, 16, 34, (0.5, 0.58, 0.62), (0.2, 0.36, 0.48), "grid"),
+    ("office_low", 26, 18, 10, (0.9, 0.88, 0.82), (0.26, 0.34, 0.42), "ribbon"),
+]
+ROOF = (0.36, 0.35, 0.34)
+PARAPET = (0.5, 0.49, 0.47)
+
+
+def building_faces(m, w, d, h0, h1, wall, glass, style):
+    """Walls with their windows between heights h0 and h1 of a block w by d around the origin."""
+    m.box((0, (h0 + h1) / 2, 0), (w, h1 - h0, d), wall, faces="xXzZ")
+    floors = max(1, int((h1 - h0 - 1.5) // 3.2))
+    for side, (length, offset) in enumerate(((w, d / 2), (d, w / 2), (w, d / 2), (d, w / 2))):
+        for f in range(floors):
+            y0 = h0 + 1.2 + f * 3.2
+            y1 = y0 + (1.9 if style != "punched" else 1.6)
+            if style in ("ribbon", "grid"):
+                facade(m, side, offset + 0.02, -length / 2 + 1.0, length / 2 - 1.0, y0, y1, glass)
+                continue
+            columns = max(1, int((length - 2) // 3.0))
+            step = (length - 2) / columns
+            for c in range(columns):
+                a = -length / 2 + 1 + c * step + 0.35
+                facade(m, side, offset + 0.02, a, a + step - 0.7, y0, y1, glass)
+        # A grid of windows: the ribbons crossed by the wall's piers, one storey-high strip each.
+        if style == "grid":
+            piers = max(1, int((length - 2) // 3.0))
+            for c in range(piers + 1):
+                a = -length / 2 + 1 + c * (length - 2) / piers
+                facade(m, side, offset + 0.04, a - 0.3, a + 0.3, h0 + 1.1, h0 + 1.2 + floors * 3.2, wall)
+
+
+def facade(m, side, offset, a, b, y0, y1, colour):
+    """A window on one of a building's four sides (0 front -Z, 1 right +X, 2 back +Z, 3 left -X)."""
+    if side == 0:
+        m.quad((b, y0, -offset), (a, y0, -offset), (a, y1, -offset), (b, y1, -offset), colour)
+    elif side == 2:
+        m.quad((a, y0, offset), (b, y0, offset), (b, y1, offset), (a, y1, offset), colour)
+    elif side == 1:
+        m.quad((offset, y0, b), (offset, y0, a), (offset, y1, a), (offset, y1, b), colour)
+    else:
+        m.quad((-offset, y0, a), (-offset, y0, b), (-offset, y1, b), (-offset, y1, a), colour)
+
+
+def roof(m, w, d, y):
+    m.box((0, y + 0.02, 0), (w - 0.2, 0.04, d - 0.2), ROOF, faces="Y")
+    for dx, dz, sw, sd in ((0, -d / 2 + 0.15, w, 0.3), (0, d / 2 - 0.15, w, 0.3), (-w / 2 + 0.15, 0, 0.3, d),
+                           (w / 2 - 0.15, 0, 0.3, d)):
+        m.box((dx, y + 0.45, dz), (sw, 0.9, sd), PARAPET, faces="xXzZY")
+
+
+def building(w, d, h, wall, glass, style):
+    m = Mesh()
+    if style == "stepped":
+        lower = h * 0.55
+        building_faces(m, w, d, 0, lower, wall, glass, "grid")
+        roof(m, w, d, lower)
+        building_faces(m, w * 0.6, d * 0.7, lower, h, wall, glass, "grid")
+        roof(m, w * 0.6, d * 0.7, h)
+    else:
+        building_faces(m, w, d, 0, h, wall, glass, style)
+        roof(m, w, d, h)
+        # A plant room on the roof.
+        m.box((w * 0.15, h + 1.2, 0), (w * 0.3, 2.4, d * 0.35), PARAPET, faces="xXzZY")
+    return m
+
+
+# ---------------------------------------------------------------- traffic
+
+TYRE = (0.06, 0.06, 0.06)
+
+
+def car_wheels(m, half_track, axles, radius):
+    for z in axles:
+        for side in (-1, 1):
+            m.cylinder_x((side * half_track, radius, z), radius, 0.26, TYRE, segments=10)
+
+
+def car():
+    """A saloon car, 4.4 m long: its body in the paint colour (the traffic's material), glass cabin."""
+    m = Mesh()
+    m.extrude_z([(-0.95, 0.3), (0.95, 0.3), (0.95, 0.85), (0.9, 1.0), (-0.9, 1.0), (-0.95, 0.85)], -2.2, 2.2,
+                (1, 1, 1), PAINT)
+    # The cabin: a narrower prism with sloping screens.
+    m.extrude_z([(-0.85, 1.0), (0.85, 1.0), (0.72, 1.5), (-0.72, 1.5)], -0.9, 1.1, GLASS)
+    m.box((0, 1.52, 0.1), (1.44, 0.04, 1.7), (1, 1, 1), PAINT, faces="Y")
+    for side in (-1, 1):
+        quad_front(m, -2.206, side * 0.7 - 0.18, side * 0.7 + 0.18, 0.62, 0.78, LENS)
+        quad_front(m, 2.206, side * 0.72 - 0.16, side * 0.72 + 0.16, 0.66, 0.8, TAIL, facing=1)
+    car_wheels(m, 0.86, (-1.4, 1.4), 0.34)
+    return m
+
+
+def van():
+    """A delivery van, 5 m long and 2.3 m high."""
+    m = Mesh()
+    m.box((0, 1.3, 0.3), (2.0, 2.0, 4.4), (1, 1, 1), PAINT, faces="xXzZY")
+    m.extrude_z([(-1.0, 0.3), (1.0, 0.3), (1.0, 1.1), (0.9, 1.75), (-0.9, 1.75), (-1.0, 1.1)], -2.5, -1.9,
+                (1, 1, 1), PAINT)
+    m.box((0, 0.45, 0.3), (2.0, 0.3, 4.4), (1, 1, 1), PAINT, faces="xXzZ")
+    quad_front(m, -2.506, -0.85, 0.85, 1.15, 1.7, GLASS)
+    for side in (-1, 1):
+        quad_side(m, side * 1.006, side, 1.2, 1.75, -1.9, -1.2, GLASS)
+        quad_front(m, -2.506, side * 0.72 - 0.16, side * 0.72 + 0.16, 0.62, 0.8, LENS)
+    car_wheels(m, 0.9, (-1.6, 1.6), 0.36)
+    return m
+
+
+def lorry():
+    """A lorry, 8 m: a cab in the paint colour and a box body behind it."""
+    m = Mesh()
+    m.box((0, 1.55, -2.9), (2.3, 2.3, 2.2), (1, 1, 1), PAINT, faces="xXzZY")
+    quad_front(m, -4.006, -1.0, 1.0, 1.7, 2.5, GLASS)
+    for side in (-1, 1):
+        quad_side(m, side * 1.156, side, 1.7, 2.5, -3.8, -2.9, GLASS)
+        quad_front(m, -4.006, side * 0.85 - 0.18, side * 0.85 + 0.18, 0.75, 0.95, LENS)
+    m.box((0, 2.05, 1.1), (2.4, 2.9, 5.6), (0.88, 0.88, 0.85), faces="xXzZY")
+    m.box((0, 0.55, 0), (2.0, 0.3, 7.8), DARK, faces="xXzZ")
+    car_wheels(m, 1.0, (-2.8, 1.0, 2.6), 0.5)
+    return m
+
+
 MODEL_BUILDERS = {
     "bus_city": city_bus,
     "bus_coach": coach,
@@ -284,6 +515,11 @@ MODEL_BUILDERS = {
     "bus_wheel": wheel,
     "bus_cabin": cabin,
     "bus_steering_wheel": steering_wheel,
+    "route_streets": streets,
+    "traffic_car": car,
+    "traffic_van": van,
+    "traffic_lorry": lorry,
+    **{name: (lambda b=b: building(*b[1:])) for name, *rest in BUILDINGS for b in [(name, *rest)]},
 }
 
 

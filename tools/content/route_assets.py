@@ -40,6 +40,8 @@ MATERIALS = {
     "route_bus_body": {"texture": "route_skin1"},
     "route_bus2_body": {"texture": "route_bus2_skin"},
     "route_glass": {"color": rgba(0.12, 0.18, 0.25, 0.85)},
+    # A soft dark patch on the ground under a vehicle: its shadow.
+    "route_shadow": {"color": rgba(0.0, 0.0, 0.0, 0.4)},
     "route_windscreen": {"color": rgba(0.55, 0.7, 0.82, 0.22)},
     "route_tyre": {"color": rgba(0.06, 0.06, 0.06)},
     "route_chrome": {"color": rgba(0.75, 0.77, 0.8)},
@@ -48,8 +50,10 @@ MATERIALS = {
     "route_indicator": {"color": rgba(1.0, 0.6, 0.05), "emission": rgba(1.0, 0.55, 0.0)},
     "route_headlamp": {"color": rgba(1.0, 1.0, 0.9), "emission": rgba(1.0, 1.0, 0.85)},
     "route_door": {"color": rgba(0.3, 0.35, 0.4, 0.9)},
-    "route_ground": {"texture": "route_grass_tex"},
-    "route_road": {"texture": "route_road_tex"},
+    # The ground and the asphalt are flat colours (their markings are geometry, make_models.streets):
+    # a software rasteriser draws flat colour far faster than a picture.
+    "route_ground": {"color": rgba(0.3, 0.5, 0.22)},
+    "route_road": {"color": rgba(0.24, 0.24, 0.26)},
     "route_sidewalk": {"color": rgba(0.62, 0.62, 0.6)},
     "route_parking_floor": {"texture": "route_park_tex1"},
     "route_plaza": {"color": rgba(0.5, 0.5, 0.52)},

@@ -6,7 +6,7 @@ A prefab's trigger is a child of its own, so that hiding the trigger (what the b
 triggers) leaves the rest of the piece standing.
 """
 
-from components import animator, box_collider, cylinder_collider, mesh, rigidbody
+from components import animator, box_collider, cylinder_collider, mesh, model_mesh, rigidbody
 from scene_tree import Node
 
 ROAD_WIDTH = 12.0
@@ -97,11 +97,9 @@ def traffic_car(spline=False):
               "loop": True})
     root = Node("Car", tag="backcube", comps=[rigidbody(1200, kinematic=True, useGravity=False),
                                               box_collider((2.0, 1.6, 4.4), trigger=True, center=(0, 0.8, 0)), mover])
-    root.add(Node("Body", pos=(0, 0.65, 0), comps=[mesh("box", (2.0, 0.9, 4.4), "route_car_red")]))
-    root.add(Node("Cabin", pos=(0, 1.35, 0.3), comps=[mesh("box", (1.8, 0.6, 2.4), "route_glass")]))
-    for name, x, z in (("WheelFL", -0.95, -1.4), ("WheelFR", 0.95, -1.4), ("WheelRL", -0.95, 1.4),
-                       ("WheelRR", 0.95, 1.4)):
-        root.add(Node(name, pos=(x, 0.35, z), rot=(0, 0, 90), comps=[mesh("cylinder", (0.7, 0.3, 0.7), "route_tyre")]))
+    root.add(Node("Shadow", pos=(0, 0.06, 0), comps=[mesh("plane", (2.5, 0.02, 5.0), "route_shadow")]))
+    # The body is a model (a car, a van or a lorry, chosen where the car is placed) in its material's colour.
+    root.add(Node("Body", comps=[model_mesh("model_traffic_car", "route_car_red")]))
     stopper = {"type": "splinstop" if spline else "traficstop",
                "stp": {"object": root, "component": "SplineMover" if spline else "NavigationMover"}}
     root.add(Node("Sensor", pos=(0, 0.9, -3.9), comps=[box_collider((1.4, 1.4, 3.0), trigger=True), stopper]))

@@ -67,6 +67,53 @@ TEST(Models, BusesStandOnTheGroundAndCarryTheSkinsParts) {
     }
 }
 
+// Seen from outside, the first surface a ray meets faces the one looking (back faces are not drawn, so
+// a body turned inside out shows its far side): rays from above and from the four sides onto each model
+// (they stand on the ground: no one looks at them from below).
+TEST(Models, FromOutsideTheNearestSurfaceFacesTheViewer) {
+    for (const char* file : {"bus_city.gltf", "bus_coach.gltf", "traffic_car.gltf", "office_tower.gltf"}) {
+        std::string error;
+        auto m = loadModel(content() / "models" / file, error);
+        ASSERT_TRUE(m.has_value()) << error;
+        glm::vec3 centre = (m->min + m->max) * 0.5f, half = (m->max - m->min) * 0.5f;
+        int met = 0, facing = 0;
+        for (int axis = 0; axis < 3; ++axis)
+            for (float sign : {-1.0f, 1.0f})
+                if (axis != 1 || sign > 0)
+                    for (float a : {-0.6f, -0.3f, 0.0f, 0.3f, 0.6f})
+                        for (float b : {-0.6f, -0.3f, 0.0f, 0.3f, 0.6f}) {
+                            glm::vec3 dir(0.0f), o = centre;
+                            dir[axis] = -sign;
+                            o[axis] += sign * (half[axis] + 5.0f);
+                            o[(axis + 1) % 3] += a * half[(axis + 1) % 3];
+                            o[(axis + 2) % 3] += b * half[(axis + 2) % 3];
+                            float best = 1e30f;
+                            glm::vec3 normal(0.0f);
+                            for (std::size_t i = 0; i < m->indices.size(); i += 3) {
+                                glm::vec3 p0 = m->vertices[m->indices[i]].position;
+                                glm::vec3 e1 = m->vertices[m->indices[i + 1]].position - p0;
+                                glm::vec3 e2 = m->vertices[m->indices[i + 2]].position - p0;
+                                glm::vec3 p = glm::cross(dir, e2);
+                                float det = glm::dot(e1, p);
+                                if (std::abs(det) < 1e-9f) continue;
+                                glm::vec3 s = o - p0;
+                                float u = glm::dot(s, p) / det;
+                                glm::vec3 q = glm::cross(s, e1);
+                                float v = glm::dot(dir, q) / det;
+                                float t = glm::dot(e2, q) / det;
+                                if (u < 0 || v < 0 || u + v > 1 || t <= 0 || t >= best) continue;
+                                best = t;
+                                normal = glm::cross(e1, e2);
+                            }
+                            if (best == 1e30f) continue;
+                            ++met;
+                            if (glm::dot(normal, dir) < 0) ++facing;
+                        }
+        EXPECT_GT(met, 60) << file;
+        EXPECT_EQ(facing, met) << file << ": surfaces seen from outside that face away";
+    }
+}
+
 TEST(Models, AFileThatIsNotAModelIsRefusedWithItsName) {
     auto dir = test::freshDataDir("models-bad");
     std::filesystem::create_directories(dir);

@@ -76,20 +76,56 @@ struct RayHit {
     float distance = 0;  // world units
     glm::vec3 local;     // on the unit shape
     glm::vec3 world;
+    std::optional<glm::vec4> vertexColour;  // a model's: the colour of the triangle met (see models.h)
 };
 
-// The box around a model of the content, read once per file.
-inline std::pair<glm::vec3, glm::vec3> modelBounds(const engine::Model& m) {
-    static std::map<std::string, std::pair<glm::vec3, glm::vec3>> known;
+// A model of the content, read once per file (empty when it cannot be read).
+inline const engine::window::ModelData& modelData(const engine::Model& m) {
+    static std::map<std::string, engine::window::ModelData> known;
     auto it = known.find(m.file);
     if (it == known.end()) {
         std::string error;
         auto data =
             engine::window::loadModel(std::filesystem::path(BUSLINE_CONTENT_DIR) / "models" / m.file, error);
-        auto box = data ? std::pair(data->min, data->max) : std::pair(glm::vec3(0.0f), glm::vec3(0.0f));
-        it = known.emplace(m.file, box).first;
+        it = known.emplace(m.file, data ? std::move(*data) : engine::window::ModelData{}).first;
     }
     return it->second;
+}
+
+// Where a ray (in the model's own coordinates) first meets one of its triangles: distance along the ray
+// and the triangle's first vertex colour.
+inline std::optional<std::pair<float, glm::vec4>> meetTriangles(const engine::window::ModelData& m,
+                                                                glm::vec3 o, glm::vec3 d) {
+    std::optional<std::pair<float, glm::vec4>> best;
+    // Not near the box around the model: no triangle to meet.
+    float lo = -1e30f, hi = 1e30f;
+    for (int k = 0; k < 3; ++k) {
+        if (std::abs(d[k]) < 1e-12f) {
+            if (o[k] < m.min[k] - 1e-3f || o[k] > m.max[k] + 1e-3f) return best;
+            continue;
+        }
+        float t0 = (m.min[k] - 1e-3f - o[k]) / d[k], t1 = (m.max[k] + 1e-3f - o[k]) / d[k];
+        lo = std::max(lo, std::min(t0, t1));
+        hi = std::min(hi, std::max(t0, t1));
+    }
+    if (lo > hi || hi < 0) return best;
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const auto& a = m.vertices[m.indices[i]];
+        glm::vec3 e1 = m.vertices[m.indices[i + 1]].position - a.position;
+        glm::vec3 e2 = m.vertices[m.indices[i + 2]].position - a.position;
+        glm::vec3 p = glm::cross(d, e2);
+        float det = glm::dot(e1, p);
+        if (std::abs(det) < 1e-12f) continue;
+        glm::vec3 s = o - a.position;
+        float u = glm::dot(s, p) / det;
+        if (u < 0 || u > 1) continue;
+        glm::vec3 q = glm::cross(s, e1);
+        float w = glm::dot(d, q) / det;
+        if (w < 0 || u + w > 1) continue;
+        float t = glm::dot(e2, q) / det;
+        if (t > 1e-5f && (!best || t < best->first)) best = std::pair(t, a.colour);
+    }
+    return best;
 }
 
 // The first mesh a ray through a window pixel meets.
@@ -100,19 +136,22 @@ inline std::optional<RayHit> castRay(const engine::World& world, const View& v, 
     std::optional<RayHit> best;
     for (auto* r : world.findComponents<engine::MeshRenderer>()) {
         if (!r->isEnabled()) continue;
-        // A model (a bus) is met as the box around it.
-        auto bounds =
-            r->model.get() ? modelBounds(*r->model.get()) : std::pair(glm::vec3(-0.5f), glm::vec3(0.5f));
-        glm::vec3 size = r->model.get() ? r->size : engine::window::shapeScale(r->shape, r->size);
         glm::mat4 model =
-            r->object().transform().worldMatrix() * glm::scale(glm::mat4(1.0f), size) *
-            glm::translate(glm::mat4(1.0f), (bounds.first + bounds.second) * 0.5f) *
-            glm::scale(glm::mat4(1.0f), glm::max(bounds.second - bounds.first, glm::vec3(1e-4f)));
+            r->object().transform().worldMatrix() *
+            glm::scale(glm::mat4(1.0f),
+                       r->model.get() ? r->size : engine::window::shapeScale(r->shape, r->size));
         glm::mat4 inv = glm::inverse(model);
         glm::vec3 o = glm::vec3(inv * glm::vec4(v.eye, 1)), d = glm::vec3(inv * glm::vec4(dir, 0));
         float t = -1;
         using Shape = engine::MeshRenderer::Shape;
-        if (r->shape == Shape::Plane) {
+        std::optional<glm::vec4> vertexColour;
+        if (r->model.get()) {
+            // A model is met where its triangles are.
+            if (auto met = meetTriangles(modelData(*r->model.get()), o, d)) {
+                t = met->first;
+                vertexColour = met->second;
+            }
+        } else if (r->shape == Shape::Plane) {
             if (std::abs(d.y) > 1e-7f) {
                 float s = -o.y / d.y;
                 glm::vec3 p = o + d * s;
@@ -144,7 +183,7 @@ inline std::optional<RayHit> castRay(const engine::World& world, const View& v, 
         glm::vec3 local = o + d * t;
         glm::vec3 at = glm::vec3(model * glm::vec4(local, 1));
         float distance = glm::distance(at, v.eye);
-        if (!best || distance < best->distance) best = RayHit{r, distance, local, at};
+        if (!best || distance < best->distance) best = RayHit{r, distance, local, at, vertexColour};
     }
     return best;
 }

@@ -156,7 +156,7 @@ TEST_F(PlaythroughTest, FromTheStartSceneThroughTheMainMenuToAPickLevel) {
     ASSERT_TRUE(playUntil([&] { return inScene("gameplay"); }, 40));
     playUntil([] { return false; }, 3);
 
-    // The route: rays from the camera that meet the road first show asphalt (or its markings).
+    // The route: rays from the camera that meet the road first show asphalt.
     Pixels route = drawAndShoot("game_route");
     auto view = mainView(engine_->world(), glm::vec2(session_->drawableSize()));
     ASSERT_TRUE(view.has_value()) << "the route scene has a camera";
@@ -171,9 +171,11 @@ TEST_F(PlaythroughTest, FromTheStartSceneThroughTheMainMenuToAPickLevel) {
                 ++sky;
                 continue;
             }
+            // The asphalt: the road planes (their markings are a model of their own).
             const engine::Material* m = hit->mesh->material.get();
-            const engine::Texture* t = m ? m->texture.get() : nullptr;
-            if (!t || t->pattern != "road" || hit->distance > view->farClip * 0.5f) continue;
+            if (hit->mesh->model.get() || !m || m->name() != "route_road" ||
+                hit->distance > view->farClip * 0.5f)
+                continue;
             auto expected = albedo(*hit);
             if (!expected) continue;
             ++road;

@@ -1,0 +1,166 @@
+#if BUSLINE_HAS_WINDOW
+// The game's own looks, checked from the pictures it draws in an offscreen window with the real content:
+// the lane markings show on the road ahead of the bus, and the sky is a gradient from the horizon up. Each place is reached with the runner's commands,
+// as a player would reach it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/runner/runner.h"
+#include "engine/core/reflection.h"
+#include "engine/window/picture_checks.h"
+#include "engine/window/window_harness.h"
+#include "tests/support/temp_dir.h"
+
+namespace test::window {
+namespace {
+
+using engine::window::Pixels;
+
+class LooksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useOffscreenDrivers();
+        runner::Runner::Options options;
+        options.engine.contentDir = BUSLINE_CONTENT_DIR;
+        options.engine.dataDir = folder_.path();
+        options.engine.headless = false;
+        options.echoLog = false;
+        runner_ = std::make_unique<runner::Runner>(options);
+        run("remote set wantToShowLoadingAdsPanel false\nremote set wantToShowTimerIntersitialAd false\n"
+            "device memory 4096\nlaunch fresh\npref set firstOpen int 1\nwaitfor scene loading within 30\n");
+        session_ = std::make_unique<engine::window::Session>(runner_->engine(), engine::window::Options{});
+        session_->setDrawing(false);
+    }
+    void TearDown() override {
+        session_.reset();
+        runner_.reset();
+        engine::types().resetStatics();
+    }
+    void run(const std::string& text) { ASSERT_EQ(runner_->runText(text, "looks_test"), 0) << text; }
+    Pixels picture(const std::string& name) {
+        session_->setDrawing(true);
+        runner_->advanceFrame();
+        session_->setDrawing(false);
+        Pixels p = session_->capture();
+        std::string error;
+        engine::window::writePng(p, shotsDir() / (name + ".png"), error);
+        return p;
+    }
+    engine::World& world() { return runner_->engine().world(); }
+    View view() {
+        auto v = mainView(world(), glm::vec2(session_->drawableSize()));
+        if (!v) throw std::runtime_error("no camera");
+        return *v;
+    }
+    // Whether the UI or a banner covers a window pixel.
+    bool covered(glm::vec2 px) {
+        glm::vec2 c = session_->canvas().toCanvas(px);
+        if (session_->layout().hit(c) >= 0) return true;
+        if (auto* net = runner_->engine().service<engine::ads::AdNetwork>())
+            for (auto& b : net->banners())
+                if (b->visible()) {
+                    auto r = engine::window::bannerRect(*b, session_->canvas().size);
+                    if (c.x >= r.min.x && c.x <= r.max.x && c.y >= r.min.y && c.y <= r.max.y) return true;
+                }
+        return false;
+    }
+    // Window pixels on a grid that nothing drawn over the scene covers.
+    template <class F>
+    void forOpenPixels(const Pixels& p, int step, F f) {
+        for (int y = step / 2; y < p.height; y += step)
+            for (int x = step / 2; x < p.width; x += step) {
+                glm::vec2 px(static_cast<float>(x), static_cast<float>(y));
+                if (!covered(px)) f(px);
+            }
+    }
+    // The mean chromaticity of the pixels where rays meet the painted body of the bus model `model`,
+    // and how many there were. Only the pixels around the bus are cast (rays against every model of a
+    // city are dear under the sanitizers).
+    std::pair<glm::vec3, int> paintSeen(const Pixels& p, const std::string& model) {
+        View v = view();
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (auto* r : world().findComponents<engine::MeshRenderer>()) {
+            if (!r->model.get() || r->model->name() != model || !r->object().activeInHierarchy()) continue;
+            const auto& data = modelData(*r->model.get());
+            for (int k = 0; k < 8; ++k) {
+                glm::vec3 corner((k & 1) ? data.max.x : data.min.x, (k & 2) ? data.max.y : data.min.y,
+                                 (k & 4) ? data.max.z : data.min.z);
+                glm::vec4 clip =
+                    v.viewProjection * r->object().transform().worldMatrix() * glm::vec4(corner, 1);
+                if (clip.w <= 0) continue;
+                glm::vec2 ndc = glm::vec2(clip) / clip.w;
+                glm::vec2 px((ndc.x + 1) * 0.5f * v.size.x, (1 - ndc.y) * 0.5f * v.size.y);
+                lo = glm::min(lo, px);
+                hi = glm::max(hi, px);
+            }
+        }
+        lo = glm::max(lo, glm::vec2(0.0f));
+        hi = glm::min(hi, v.size - 1.0f);
+        glm::vec3 sum(0.0f);
+        int n = 0;
+        for (float y = lo.y; y <= hi.y; y += 10)
+            for (float x = lo.x; x <= hi.x; x += 10) {
+                glm::vec2 px(x, y);
+                if (covered(px)) continue;
+                auto hit = castRay(world(), v, px);
+                if (!hit || !hit->mesh->model.get() || hit->mesh->model->name() != model) continue;
+                if (!hit->vertexColour || hit->vertexColour->a != engine::window::kPaint) continue;
+                sum += chroma(colourAt(p, px));
+                ++n;
+            }
+        return {n ? sum / static_cast<float>(n) : sum, n};
+    }
+
+    test::TempDir folder_{"window-looks"};
+    std::unique_ptr<runner::Runner> runner_;
+    std::unique_ptr<engine::window::Session> session_;
+};
+
+// On pick level 1 at its start: the road ahead shows its painted lines where the rays meet them, light
+// against the dark asphalt; and where no ray meets anything, the sky grows from a pale horizon to a
+// deeper blue overhead.
+TEST_F(LooksTest, LaneMarkingsShowAheadOfTheBusUnderASkyGradient) {
+    run("route pick 1 bus 1\nframes 3\n");
+    Pixels p = picture("looks_route_ahead");
+    View v = view();
+    int lines = 0;
+    float lineLight = 0, asphaltLight = 0;
+    int asphalt = 0;
+    std::map<int, std::pair<glm::vec3, int>> skyRows;  // by bands of 60 pixel rows
+    forOpenPixels(p, 16, [&](glm::vec2 px) {
+        auto hit = castRay(world(), v, px);
+        if (!hit) {
+            auto& row = skyRows[static_cast<int>(px.y) / 60];
+            row.first += glm::vec3(colourAt(p, px));
+            ++row.second;
+            return;
+        }
+        if (hit->distance > 60) return;
+        const engine::Material* m = hit->mesh->material.get();
+        bool marking = hit->mesh->model.get() && hit->mesh->model->name() == "model_route_streets" &&
+                       hit->vertexColour && luminance(*hit->vertexColour) > 0.8f && hit->world.y < 0.1f;
+        if (marking) {
+            ++lines;
+            lineLight += luminance(colourAt(p, px));
+        } else if (m && m->name() == "route_road") {
+            ++asphalt;
+            asphaltLight += luminance(colourAt(p, px));
+        }
+    });
+    ASSERT_GE(lines, 4) << "the camera sees lane markings ahead";
+    ASSERT_GE(asphalt, 50);
+    EXPECT_GT(lineLight / lines, asphaltLight / asphalt + 0.25f) << "the markings show light on the asphalt";
+
+    ASSERT_GE(skyRows.size(), 2u) << "the sky shows over at least two bands of rows";
+    glm::vec3 top = skyRows.begin()->second.first / float(skyRows.begin()->second.second);
+    glm::vec3 low = skyRows.rbegin()->second.first / float(skyRows.rbegin()->second.second);
+    EXPECT_GT(glm::distance(top, low), 0.06f)
+        << "top " << describe(glm::vec4(top, 1)) << " horizon " << describe(glm::vec4(low, 1));
+    EXPECT_GT(top.b - top.r, low.b - low.r) << "a deeper blue overhead than at the horizon";
+}
+
+}  // namespace
+}  // namespace test::window
+#endif
