@@ -164,9 +164,17 @@ private:
     void frame() {
         engine::Engine& e = r_.engine();
         gameSeconds_ += e.time().delta();
+        checkOwnScale(e);
         checkCoins(e);
         checkHeldBus(e);
         if (++frames_ % 3 == 0) countMoments(e);
+    }
+
+    // The engine breaks holds that nothing explains; the game's own scale must never stop the game at all.
+    void checkOwnScale(engine::Engine& e) {
+        ownStopped_ = e.time().ownScale() == 0 ? ownStopped_ + e.time().realDelta() : 0;
+        if (ownStopped_ > engine::TimeHolds::kDeadEndSeconds)
+            found("freeze", "the game's own time scale has been 0 for 30 s", "expect timescale 1");
     }
 
     void checkCoins(engine::Engine& e) {
@@ -264,6 +272,7 @@ private:
     std::map<std::string, int> keptValue_;
     std::optional<long long> coins_;
     double held_ = 0;
+    double ownStopped_ = 0;
     double gameSeconds_ = 0;
     std::size_t logSeen_ = 0;
     std::uint64_t frames_ = 0;

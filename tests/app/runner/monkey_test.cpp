@@ -73,6 +73,12 @@ TEST_F(MonkeyTest, aBrokenRuleIsShrunkToTheStepsThatShowItAndWrittenAsAFailingSc
                   "coins: the coin balance changed from 0 to 7",
                   1,
                   "expect pref coins 0"},
+             Case{"the game's own time stopped",
+                  // After the loading screen has started (a scene start sets the game's speed to 1).
+                  {{"wait 6"}, {"timescale 0"}, {"wait 1"}, {"wait 20"}, {"wait 15"}},
+                  "freeze: the game's own time scale has been 0 for 30 s",
+                  4,
+                  "expect timescale 1"},
              Case{
                  "an unlocked level lost",
                  {{"pref set levels3 int 1"}, {"wait 1"}, {"wait 1"}, {"pref set levels3 int 0"}, {"wait 1"}},
