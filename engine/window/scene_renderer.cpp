@@ -499,7 +499,8 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
     }
     look.ambient = ambientTint * std::max(render.ambient, 0.0f) * kAmbientScale;
     look.farClip = std::max(camera.farClip, camera.nearClip + 0.01f);
-    glClearColor(camera.background.r, camera.background.g, camera.background.b, 1.0f);
+    glm::vec3 clear = sky ? look.horizon : rgb(camera.background);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // The sky first, then opaque things roughly front to back (a software rasteriser skips the hidden
@@ -612,10 +613,31 @@ void SceneRenderer::drawSky(const CameraLook& look) {
     glUniform3fv(skyShader_->uniform("uHorizon"), 1, glm::value_ptr(look.horizon));
     glDisable(GL_CULL_FACE);
     glBindVertexArray(sky_.vao);
-    glDrawElements(GL_TRIANGLES, sky_.count, GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
-    stats_.triangles += sky_.count / 3;
+    // Only the rows of the grid that reach above the horizon: below it the ground covers the view, and
+    // where it does not, the clear colour (the horizon's, as the fog's) stands in.
+    auto up = [&](int i, int j) {
+        glm::vec4 far =
+            inverse * glm::vec4(-1.0f + 2.0f * i / kSkyColumns, -1.0f + 2.0f * j / kSkyRows, 1, 1);
+        return glm::normalize(glm::vec3(far) / far.w - look.eye).y;
+    };
+    int first = kSkyRows, last = -1;
+    for (int j = 0; j < kSkyRows; ++j) {
+        float highest = -1.0f;
+        for (int i = 0; i <= kSkyColumns; ++i)
+            highest = std::max({highest, up(i, j), up(i, j + 1)});
+        if (highest > -0.05f) {
+            first = std::min(first, j);
+            last = j;
+        }
+    }
     current_ = nullptr;
+    if (last < first) return;
+    GLsizei perRow = kSkyColumns * 6;
+    GLsizei count = (last - first + 1) * perRow;
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::size_t>(first * perRow) * sizeof(std::uint32_t)));
+    ++stats_.drawCalls;
+    stats_.triangles += count / 3;
 }
 
 int SceneRenderer::nearLamps(const Item& item, const Lights& lights,

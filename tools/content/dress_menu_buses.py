@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Dresses the showroom's and the garage's buses with the models the play scenes drive.
+"""Dresses the showroom's and the garage's buses with the models the play scenes drive, and their room
+with its model.
 
     python3 tools/content/dress_menu_buses.py
 
@@ -7,7 +8,9 @@ The menu scenes (content/scenes/mainmanu.json, garage.json) are written by hand;
 objects "Bus", "Bus2" and "GarageBus" in them, in place, so that the bus a player looks at in the showroom
 is the model, in the skin, that the route scene and the second scene then drive. Each object keeps its
 name, place, active flag and its components other than its own mesh; its children become the model's
-parts. Everything else in the files stays as it is. Run it again after changing the models' layout.
+parts. The room's floor takes the showroom model in place of its textured plane, and its walls lose
+their textured boxes (the model has them). Everything else in the files stays as it is. Run it again
+after changing the models' layout.
 """
 
 import json
@@ -71,10 +74,35 @@ def indent_of(text, start):
     return start - line
 
 
+def replace_object(text, name, within, change):
+    """Rewrites the object record named `name` inside the record `within` with `change(record)`."""
+    outer_start, outer_end = object_span(text, within)
+    start, end = object_span(text[outer_start:outer_end], name)
+    start, end = start + outer_start, end + outer_start
+    record = change(json.loads(text[start:end]))
+    pad = " " * indent_of(text, start)
+    return text[:start] + json.dumps(record, indent=2).replace("\n", "\n" + pad) + text[end:]
+
+
+def room_part(record, model_name=None):
+    out = dict(record)
+    comps = [c for c in record.get("components", []) if c.get("type") != "MeshRenderer"]
+    if model_name:
+        comps.append(model(model_name, "menu_floor"))
+    if comps:
+        out["components"] = comps
+    else:
+        out.pop("components", None)
+    return out
+
+
 def main():
     for scene, buses in BUSES.items():
         path = REPO / "content" / "scenes" / scene
         text = path.read_text()
+        text = replace_object(text, "Floor", "Showroom", lambda r: room_part(r, "model_menu_showroom"))
+        for wall in ("BackWall", "SideWall"):
+            text = replace_object(text, wall, "Showroom", room_part)
         for name, (model_name, material) in buses.items():
             start, end = object_span(text, name)
             obj = json.loads(text[start:end])

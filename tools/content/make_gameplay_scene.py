@@ -170,8 +170,12 @@ def street_nodes():
 
 def ground_nodes():
     ground = Node("Ground", pos=(-120, -0.5, -220), comps=[box_collider((1900, 1.0, 1200))])
-    ground.add(Node("Grass", pos=(0, 0.5, 0), comps=[mesh("plane", (1900, 0.02, 1200), "route_ground")]))
+    # The grass lies around the city's paved floor, not under it: a pixel drawn twice costs twice.
     ground.add(Node("CityFloor", pos=(-120, 0.51, -20), comps=[mesh("plane", (560, 0.02, 520), "route_plaza")]))
+    for name, (x0, x1, z0, z1) in (("Grass", (160, 950, -600, 600)), ("GrassWest", (-950, -400, -600, 600)),
+                                   ("GrassNorth", (-400, 160, -600, -280)), ("GrassSouth", (-400, 160, 240, 600))):
+        ground.add(Node(name, pos=((x0 + x1) / 2, 0.5, (z0 + z1) / 2),
+                        comps=[mesh("plane", (x1 - x0, 0.02, z1 - z0), "route_ground")]))
     walls = Node("Boundary")
     # The map is walled in just beyond the road ends; the parking lot has a fence of its own.
     for name, centre, size in (("West", (-425, -220), (2, 1000)), ("East", (720, -220), (2, 1000)),

@@ -395,31 +395,40 @@ PARAPET = (0.5, 0.49, 0.47)
 
 
 def building_faces(m, w, d, h0, h1, wall, glass, style):
-    """Walls with their windows between heights h0 and h1 of a block w by d around the origin."""
-    m.box((0, (h0 + h1) / 2, 0), (w, h1 - h0, d), wall, faces="xXzZ")
+    """Walls with their windows between heights h0 and h1 of a block w by d around the origin. Each side
+    is cut into rows (the wall between the storeys, the storeys' windows) and each window row into
+    pieces of wall and glass side by side, so that no pixel is drawn twice: on a software rasteriser a
+    window laid over its wall would cost as much again as the wall."""
     floors = max(1, int((h1 - h0 - 1.5) // 3.2))
     for side, (length, offset) in enumerate(((w, d / 2), (d, w / 2), (w, d / 2), (d, w / 2))):
+        a, b = -length / 2, length / 2
+        y = h0
         for f in range(floors):
             y0 = h0 + 1.2 + f * 3.2
             y1 = y0 + (1.9 if style != "punched" else 1.6)
-            if style in ("ribbon", "grid"):
-                facade(m, side, offset + 0.02, -length / 2 + 1.0, length / 2 - 1.0, y0, y1, glass)
-                continue
-            columns = max(1, int((length - 2) // 3.0))
-            step = (length - 2) / columns
-            for c in range(columns):
-                a = -length / 2 + 1 + c * step + 0.35
-                facade(m, side, offset + 0.02, a, a + step - 0.7, y0, y1, glass)
-        # A grid of windows: the ribbons crossed by the wall's piers, one storey-high strip each.
-        if style == "grid":
-            piers = max(1, int((length - 2) // 3.0))
-            for c in range(piers + 1):
-                a = -length / 2 + 1 + c * (length - 2) / piers
-                facade(m, side, offset + 0.04, a - 0.3, a + 0.3, h0 + 1.1, h0 + 1.2 + floors * 3.2, wall)
+            facade(m, side, offset, a, b, y, y0, wall)
+            if style == "punched":
+                columns = max(1, int((length - 2) // 3.0))
+                step = (length - 2) / columns
+                cuts = [a]
+                for c in range(columns):
+                    cuts += [a + 1 + c * step + 0.35, a + 1 + (c + 1) * step - 0.35]
+                cuts.append(b)
+                for k in range(len(cuts) - 1):
+                    facade(m, side, offset, cuts[k], cuts[k + 1], y0, y1, glass if k % 2 == 1 else wall)
+            else:
+                # A band of glass from corner to corner, the corners in the wall's colour.
+                facade(m, side, offset, a, a + 1.0, y0, y1, wall)
+                facade(m, side, offset, a + 1.0, b - 1.0, y0, y1, glass)
+                facade(m, side, offset, b - 1.0, b, y0, y1, wall)
+            y = y1
+        facade(m, side, offset, a, b, y, h1, wall)
 
 
 def facade(m, side, offset, a, b, y0, y1, colour):
-    """A window on one of a building's four sides (0 front -Z, 1 right +X, 2 back +Z, 3 left -X)."""
+    """A rectangle on one of a building's four sides (0 front -Z, 1 right +X, 2 back +Z, 3 left -X)."""
+    if b - a < 1e-3 or y1 - y0 < 1e-3:
+        return
     if side == 0:
         m.quad((b, y0, -offset), (a, y0, -offset), (a, y1, -offset), (b, y1, -offset), colour)
     elif side == 2:
@@ -508,6 +517,41 @@ def lorry():
     return m
 
 
+
+def showroom():
+    """The showroom's floor and its two walls, in the showroom's coordinates: a tiled floor, walls of
+    panels with a skirting and a row of lamps. Flat colours only (a picture on the floor and walls filled
+    most of the menu's screen and cost the most of its frame)."""
+    m = Mesh()
+    tile = 3.0
+    for i in range(-10, 10):
+        for k in range(-6, 10):
+            shade = (0.23, 0.24, 0.27) if (i + k) % 2 == 0 else (0.29, 0.3, 0.33)
+            x0, z0 = i * tile, k * tile
+            m.quad((x0, 0, z0 + tile), (x0 + tile, 0, z0 + tile), (x0 + tile, 0, z0), (x0, 0, z0), shade)
+    back, side, top = -17.75, -21.75, 14.0
+    for n in range(15):
+        x0 = -30 + n * 4.0
+        shade = (0.3, 0.33, 0.4) if n % 2 == 0 else (0.27, 0.3, 0.37)
+        m.quad((x0, 0, back), (x0 + 4.0, 0, back), (x0 + 4.0, top, back), (x0, top, back), shade)
+    for n in range(12):
+        z0 = -18 + n * 4.0
+        shade = (0.28, 0.31, 0.38) if n % 2 == 0 else (0.25, 0.28, 0.35)
+        m.quad((side, 0, z0 + 4.0), (side, 0, z0), (side, top, z0), (side, top, z0 + 4.0), shade)
+    # Skirting and a band of lamps along both walls.
+    m.quad((-30, 0, back + 0.02), (30, 0, back + 0.02), (30, 0.6, back + 0.02), (-30, 0.6, back + 0.02), DARK)
+    m.quad((side + 0.02, 0, 30), (side + 0.02, 0, -18), (side + 0.02, 0.6, -18), (side + 0.02, 0.6, 30), DARK)
+    for n in range(14):
+        x = -28 + n * 4.0 + 1.2
+        m.quad((x, 9.0, back + 0.03), (x + 1.6, 9.0, back + 0.03), (x + 1.6, 9.5, back + 0.03), (x, 9.5, back + 0.03),
+               (1.0, 0.95, 0.8))
+    for n in range(11):
+        z = -16 + n * 4.0 + 1.2
+        m.quad((side + 0.03, 9.0, z + 1.6), (side + 0.03, 9.0, z), (side + 0.03, 9.5, z), (side + 0.03, 9.5, z + 1.6),
+               (1.0, 0.95, 0.8))
+    return m
+
+
 MODEL_BUILDERS = {
     "bus_city": city_bus,
     "bus_coach": coach,
@@ -516,6 +560,7 @@ MODEL_BUILDERS = {
     "bus_cabin": cabin,
     "bus_steering_wheel": steering_wheel,
     "route_streets": streets,
+    "menu_showroom": showroom,
     "traffic_car": car,
     "traffic_van": van,
     "traffic_lorry": lorry,
