@@ -172,6 +172,7 @@ struct EngineTraffic {
         e.reset();
         std::filesystem::remove_all(dir);
     }
+    btDiscreteDynamicsWorld& bulletWorld() { return physics->bullet().world; }
     std::size_t step() {
         for (auto* car : cars) {
             glm::vec3 p = car->transform().position();
@@ -255,6 +256,7 @@ struct BareTraffic {
         for (auto& o : objects)
             world.removeCollisionObject(o.get());
     }
+    btDiscreteDynamicsWorld& bulletWorld() { return world; }
     std::size_t step() {
         for (btCollisionObject* car : cars) {
             btTransform t = car->getWorldTransform();
@@ -298,6 +300,11 @@ void runTraffic(benchmark::State& state) {
     for (auto _ : state)
         contacts += w.step();
     state.counters["contacts"] = double(contacts) / double(state.iterations());
+    // What Bullet was given to do in the last step: objects, broadphase pairs and narrowphase manifolds.
+    btDiscreteDynamicsWorld& world = w.bulletWorld();
+    state.counters["objects"] = double(world.getNumCollisionObjects());
+    state.counters["pairs"] = double(world.getPairCache()->getNumOverlappingPairs());
+    state.counters["manifolds"] = double(world.getDispatcher()->getNumManifolds());
 }
 
 void BM_PhysicsTrafficEngine(benchmark::State& state) {
