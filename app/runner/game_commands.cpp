@@ -24,6 +24,9 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/vehicle_controller.h"
+#include "game/core/bus_table.h"
+#include "game/core/coins.h"
+#include "game/core/prefs_keys.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/mainmanu.h"
 
@@ -46,7 +49,7 @@ void startSecondLevel(Runner& r, const Line& line) {
     game::mainmanu::forbus = bus;
     game::LevelSelection::Levelno = level;
     // The level list mutes the game while it loads the scene; the scene's own start turns it up again.
-    r.engine().prefs().setInt("Sound", 0);
+    game::keys::secondSceneSound.write(r.engine().prefs(), 0);
     r.engine().audio().setVolume(0);
     r.engine().loadSceneNow("gameplay 8");
 }
@@ -72,23 +75,24 @@ std::string listOf(const std::vector<int>& numbers) {
 void summary(Runner& r, const Line& line) {
     if (line.tokens.size() != 1) Runner::syntax(line, "write: summary");
     auto& prefs = r.engine().prefs();
-    auto open = [&](const char* prefix) {
+    auto open = [&](const game::IntKeyFamily& flags) {
         std::vector<int> levels{1};
         for (int n = 1; n < 10; ++n)
-            if (prefs.getInt(prefix + std::to_string(n)) == 1) levels.push_back(n + 1);
+            if (flags.read(prefs, n) == 1) levels.push_back(n + 1);
         return levels;
     };
-    std::vector<int> buses{1};
-    for (int k = 1; k <= 4; ++k)
-        if (prefs.getInt("car" + std::to_string(k)) == k) buses.push_back(k + 1);
+    std::vector<int> buses;
+    for (const game::Bus& bus : game::buses())
+        if (game::owned(prefs, bus)) buses.push_back(bus.number);
     std::vector<int> second;
     for (int l = 0; l < 10; ++l)
-        if (prefs.getInt("level" + std::to_string(l)) == 1) second.push_back(l + 1);
-    std::string name = prefs.getString("playerName");
-    std::printf("== summary: player \"%s\", %d coins\n", name.c_str(), prefs.getInt("coins"));
+        if (game::keys::secondLevelDone.read(prefs, l) == 1) second.push_back(l + 1);
+    std::string name = game::keys::playerName.read(prefs);
+    std::printf("== summary: player \"%s\", %d coins\n", name.c_str(), game::coins(prefs));
     std::printf("== summary: buses owned: %s\n", listOf(buses).c_str());
-    std::printf("== summary: pick levels unlocked: %s\n", listOf(open("levels")).c_str());
-    std::printf("== summary: parking levels unlocked: %s\n", listOf(open("levelss")).c_str());
+    std::printf("== summary: pick levels unlocked: %s\n", listOf(open(game::keys::pickLevelDone)).c_str());
+    std::printf("== summary: parking levels unlocked: %s\n",
+                listOf(open(game::keys::parkingLevelDone)).c_str());
     std::printf("== summary: second-scene levels completed: %s\n", listOf(second).c_str());
     std::fflush(stdout);
 }

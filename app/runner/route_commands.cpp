@@ -13,6 +13,8 @@
 
 #include "app/runner/runner.h"
 #include "engine/core/scene_object.h"
+#include "game/core/prefs_keys.h"
+#include "game/core/route_mode.h"
 #include "game/menus/mainmanu.h"
 #include "game/menus/parkinglevelockimg.h"
 #include "game/menus/picklevellockimg.h"
@@ -39,9 +41,10 @@ void startLevel(Runner& r, const Line& line) {
     }
     bool pick = mode == "pick";
     game::mainmanu::forbus = bus;
-    game::mainmanu::formode = pick ? 1 : 2;
+    game::RouteMode chosen = pick ? game::RouteMode::pick : game::RouteMode::parking;
+    game::mainmanu::formode = game::number(chosen);
     (pick ? game::picklevellockimg::PickLevels : game::parkinglevelockimg::parkinglevel) = level;
-    r.engine().prefs().setInt("picknew", pick ? 1 : 2);
+    game::keys::pickNew.write(r.engine().prefs(), game::number(chosen));
     r.engine().loadSceneNow("gameplay");
 }
 

@@ -126,20 +126,24 @@ PreferenceStore::~PreferenceStore() {
 }
 
 int PreferenceStore::getInt(std::string_view key) const {
+    noteKey(key);
     auto it = entries_.find(key);
     return it != entries_.end() && !it->second->isString ? it->second->number : 0;
 }
 
 std::string PreferenceStore::getString(std::string_view key) const {
+    noteKey(key);
     auto it = entries_.find(key);
     return it != entries_.end() && it->second->isString ? it->second->text : std::string();
 }
 
 bool PreferenceStore::hasKey(std::string_view key) const {
+    noteKey(key);
     return entries_.contains(key);
 }
 
 void PreferenceStore::setInt(std::string_view key, int value) {
+    noteKey(key);
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         it = entries_.emplace(std::string(key), std::make_unique<Entry>()).first;
@@ -154,6 +158,7 @@ void PreferenceStore::setInt(std::string_view key, int value) {
 }
 
 void PreferenceStore::setString(std::string_view key, std::string_view value) {
+    noteKey(key);
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         it = entries_.emplace(std::string(key), std::make_unique<Entry>()).first;
@@ -303,7 +308,8 @@ std::optional<std::string> PreferenceStore::createFresh() {
     fs::path target = file_;
     fs::path staging = withSuffix(file_, ".new");
     std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(withSuffix(staging, suffix), ec);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        fs::remove(withSuffix(staging, suffix), ec);
     file_ = staging;
     std::optional<std::string> problem;
     try {
@@ -317,8 +323,9 @@ std::optional<std::string> PreferenceStore::createFresh() {
     file_ = target;
     if (problem) return problem;
     fs::rename(staging, target, ec);
-    if (ec) throw std::runtime_error("cannot put the new preference store in place at " + target.string() + ": " +
-                                     ec.message());
+    if (ec)
+        throw std::runtime_error("cannot put the new preference store in place at " + target.string() + ": " +
+                                 ec.message());
     return createOrOpenForWriting();
 }
 

@@ -57,6 +57,10 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
 
+    // From now on `watcher` sees the key of every read, key test and write (checks and tools that look at
+    // which keys a run uses). One watcher at a time; an empty one stops watching.
+    void watchKeys(std::function<void(std::string_view key)> watcher) { watcher_ = std::move(watcher); }
+
 private:
     struct Entry;
     // Lets reads look a std::string_view key up without building a std::string first.
@@ -77,6 +81,9 @@ private:
     void commit(bool sync);
     void write(std::string_view key, const Entry& entry);
     void reportFailure(const char* what);
+    void noteKey(std::string_view key) const {
+        if (watcher_) watcher_(key);
+    }
 
     std::filesystem::path file_;
     Log& log_;
@@ -90,6 +97,7 @@ private:
     // A write failed and was reported; further failures stay quiet until a write succeeds.
     bool failing_ = false;
     std::unordered_map<std::string, std::unique_ptr<Entry>, KeyHash, std::equal_to<>> entries_;
+    std::function<void(std::string_view)> watcher_;
 };
 
 }  // namespace engine

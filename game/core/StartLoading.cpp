@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "game/ads/AdmobAdManager.h"
 #include "game/core/links.h"
+#include "game/core/prefs_keys.h"
 
 namespace game {
 
@@ -28,10 +29,10 @@ engine::Routine StartLoading::LoadingDelay() {
     loadingpanel2->setActive(true);
     co_await wait(4.0);
     auto& prefs = engine().prefs();
-    if (prefs.getInt("firstOpen") != 0) {
+    if (keys::firstOpen.read(prefs) != 0) {
         engine().loadScene("mainmanu");
     } else {
-        prefs.setInt("firstOpen", 1);
+        keys::firstOpen.write(prefs, 1);
         engine().loadScene("UserProfile");
     }
 }

@@ -4,24 +4,25 @@
 #include <limits>
 
 #include "engine/platform/prefs.h"
+#include "game/core/prefs_keys.h"
 
 namespace game {
 
 int coins(const engine::PreferenceStore& prefs) {
-    return prefs.getInt("coins");
+    return keys::coins.read(prefs);
 }
 
 int addCoins(engine::PreferenceStore& prefs, std::int64_t delta) {
-    std::int64_t sum = static_cast<std::int64_t>(prefs.getInt("coins")) + delta;
+    std::int64_t sum = static_cast<std::int64_t>(keys::coins.read(prefs)) + delta;
     sum = std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    prefs.setInt("coins", static_cast<int>(sum));
+    keys::coins.write(prefs, static_cast<int>(sum));
     return static_cast<int>(sum);
 }
 
 bool payWelcomeBonus(engine::PreferenceStore& prefs) {
-    if (prefs.getInt("c") > 0) return false;
+    if (keys::welcomeBonus.read(prefs) > 0) return false;
     addCoins(prefs, 400);
-    prefs.setInt("c", prefs.getInt("c") + 1);
+    keys::welcomeBonus.write(prefs, keys::welcomeBonus.read(prefs) + 1);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "game/core/control_cycle.h"
+#include "game/core/prefs_keys.h"
 
 namespace game {
 
@@ -16,10 +17,10 @@ constexpr ControlStep kControlCycle[] = {
 }  // namespace
 
 void advanceControlType(engine::PreferenceStore& prefs, engine::VehicleSettings& settings) {
-    int position = prefs.getInt("Controled");
+    int position = keys::controlType.read(prefs);
     for (const ControlStep& step : kControlCycle) {
         if (step.before != position) continue;
-        prefs.setInt("Controled", step.after);
+        keys::controlType.write(prefs, step.after);
         settings.controlScheme = step.scheme;
         return;
     }

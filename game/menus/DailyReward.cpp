@@ -39,9 +39,9 @@ engine::Routine DailyReward::afterUpdates(unsigned generation) {
 void DailyReward::onStart() {
     auto& prefs = engine().prefs();
     lastClaimedDate = neverClaimed();
-    if (prefs.hasKey(LastClaimedDateKey)) {
+    if (keys::lastClaimedDate.stored(prefs)) {
         std::string problem;
-        std::string stored = prefs.getString(LastClaimedDateKey);
+        std::string stored = keys::lastClaimedDate.read(prefs);
         if (auto ticks = reward_date::decode(stored, &problem)) {
             lastClaimedDate = reward_date::toLocal(*ticks);
         } else {
@@ -58,7 +58,7 @@ void DailyReward::onStart() {
 // ---- the cards ----
 
 int DailyReward::claimed() {
-    int c = engine().prefs().getInt(clamedItemsKey);
+    int c = keys::rewardClaimed.read(engine().prefs());
     if (c >= 0) return c;
     if (!reportedBadCount_) {
         reportedBadCount_ = true;
@@ -144,7 +144,7 @@ void DailyReward::ClaimReward() {
     std::int64_t now = reward_date::ticksOf(engine().clock().nowUtc());
     lastClaimedDate = reward_date::toLocal(now);
     auto& prefs = engine().prefs();
-    prefs.setString(LastClaimedDateKey, reward_date::encode(now));
+    keys::lastClaimedDate.write(prefs, reward_date::encode(now));
     // The one write of the game that goes to disk at once: a claim must not be paid twice.
     prefs.flush();
     GiveReward();
@@ -153,8 +153,8 @@ void DailyReward::ClaimReward() {
 void DailyReward::GiveReward() {
     engine().log().info("Reward claimed!");
     std::int64_t k = static_cast<std::int64_t>(claimed()) + 1;
-    engine().prefs().setInt(clamedItemsKey,
-                            static_cast<int>(std::min<std::int64_t>(k, std::numeric_limits<int>::max())));
+    keys::rewardClaimed.write(engine().prefs(),
+                              static_cast<int>(std::min<std::int64_t>(k, std::numeric_limits<int>::max())));
     addCoins(engine().prefs(), k * 250);
     cheeckRewardStateForCards();
 }

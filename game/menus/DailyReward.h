@@ -14,6 +14,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/script.h"
 #include "engine/platform/clock.h"
+#include "game/core/prefs_keys.h"
 
 namespace game {
 
@@ -26,8 +27,8 @@ public:
     // countdown holder (its child 0 carries the countdown Text), 2 the claimed mark, 3 the highlight.
     std::vector<engine::Ref<engine::SceneObject>> rewardCards;
 
-    static constexpr std::string_view LastClaimedDateKey = "LastClaimedDate";
-    static constexpr std::string_view clamedItemsKey = "RewardClaimed";
+    static constexpr std::string_view LastClaimedDateKey = keys::lastClaimedDate.name;
+    static constexpr std::string_view clamedItemsKey = keys::rewardClaimed.name;
 
     static constexpr glm::vec4 kNotReachedTint{1.0f, 1.0f, 0.88235295f, 0.39215687f};
     static constexpr glm::vec4 kWaitingTint{1.0f, 1.0f, 1.0f, 1.0f};

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "game/core/prefs_keys.h"
 #include "game/menus/level_buttons.h"
 
 namespace game {
@@ -10,11 +11,11 @@ int LevelSelection::Levelno = 0;
 
 // "level" + L marks level index L itself as completed, so the list offers it for replay.
 void LevelSelection::onStart() {
-    unlockLevelButtons(engine(), LevelButton, "level", "LevelSelection");
+    unlockLevelButtons(engine(), LevelButton, keys::secondLevelDone, "LevelSelection");
     engine().device().setSleepTimeout(engine::Device::SleepTimeout::Never);
     // The second scene's "Sound": 0 mutes, then anything but 1 gives full volume, so only a stored 1
     // leaves the volume as it was.
-    int sound = engine().prefs().getInt("Sound");
+    int sound = keys::secondSceneSound.read(engine().prefs());
     if (sound == 0) engine().audio().setVolume(0);
     if (sound != 1) engine().audio().setVolume(1);
 }
@@ -23,7 +24,7 @@ void LevelSelection::onStart() {
 // buttons stay in place under the panels.
 void LevelSelection::Selectlevel(int level) {
     Levelno = level;
-    engine().prefs().setInt("Sound", 0);
+    keys::secondSceneSound.write(engine().prefs(), 0);
     engine().audio().setVolume(0);
     adsloading->setActive(true);
     startRoutine(Loading1());

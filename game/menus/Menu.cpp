@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "game/core/coins.h"
 #include "game/core/links.h"
+#include "game/core/prefs_keys.h"
 
 namespace game {
 
@@ -11,7 +12,7 @@ void Menu::onStart() {
     engine().time().setTimeScale(1);
     // "sound": anything but 0 mutes, then 1 gives full volume; 0 leaves the volume as the previous
     // scene set it.
-    int sound = engine().prefs().getInt("sound");
+    int sound = keys::alternateMenuSound.read(engine().prefs());
     if (sound != 0) engine().audio().setVolume(0);
     if (sound == 1) engine().audio().setVolume(1);
     payWelcomeBonus(engine().prefs());
@@ -55,12 +56,12 @@ void Menu::Rate() {
 }
 
 void Menu::soundon() {
-    engine().prefs().setInt("sound", 0);
+    keys::alternateMenuSound.write(engine().prefs(), 0);
     engine().audio().setVolume(0);
 }
 
 void Menu::soundoff() {
-    engine().prefs().setInt("sound", 1);
+    keys::alternateMenuSound.write(engine().prefs(), 1);
     engine().audio().setVolume(1);
 }
 

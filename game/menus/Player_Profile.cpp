@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "game/ads/AdmobAdManager.h"
 #include "game/ads/AdsManager.h"
+#include "game/core/prefs_keys.h"
 
 namespace game {
 
@@ -40,7 +41,7 @@ void Player_Profile::selectAvatar(int avtarSelection) {
 }
 
 void Player_Profile::saveAvatar() {
-    engine().prefs().setInt("avatar", avatarNum);
+    keys::avatar.write(engine().prefs(), avatarNum);
     if (avatarNum >= 0 && static_cast<std::size_t>(avatarNum) < avatorSprites.size())
         avatorImage->sprite = avatorSprites[static_cast<std::size_t>(avatarNum)];
     else
@@ -50,7 +51,7 @@ void Player_Profile::saveAvatar() {
 
 // Stored exactly as typed: no trimming and no check, an empty text stays empty.
 void Player_Profile::saveName(const std::string& nameField) {
-    engine().prefs().setString("playerName", nameField);
+    keys::playerName.write(engine().prefs(), nameField);
 }
 
 // Going on saves nothing by itself: the menu shows whatever was saved.

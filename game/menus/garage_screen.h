@@ -13,6 +13,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/script.h"
 #include "engine/ui/ui.h"
+#include "game/core/prefs_keys.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ public:
 
     void onStart() override {
         engine().time().setTimeScale(1);
-        totalCoins->text = std::to_string(engine().prefs().getInt("TotalCash"));
+        totalCoins->text = std::to_string(keys::totalCash.read(engine().prefs()));
         putSkin(1);
         engine().device().setSleepTimeout(engine::Device::SleepTimeout::Never);
     }

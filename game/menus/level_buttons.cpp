@@ -7,9 +7,9 @@
 namespace game {
 
 void unlockLevelButtons(engine::Engine& engine, const std::vector<engine::Ref<engine::SceneObject>>& buttons,
-                        const std::string& prefix, const std::string& owner) {
+                        const IntKeyFamily& flags, const std::string& owner) {
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        if (engine.prefs().getInt(prefix + std::to_string(i)) != 1) continue;
+        if (flags.read(engine.prefs(), static_cast<int>(i)) != 1) continue;
         engine::SceneObject* entry = buttons[i].get();
         auto* button = entry ? entry->getComponent<engine::Button>() : nullptr;
         engine::SceneObject* lock = entry ? entry->child(0) : nullptr;

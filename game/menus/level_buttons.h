@@ -8,6 +8,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "game/core/prefs_keys.h"
 
 namespace engine {
 class Engine;
@@ -15,11 +16,11 @@ class Engine;
 
 namespace game {
 
-// Opens every button at list position i whose flag `prefix` + i holds exactly 1. Other values leave the
+// Opens every button at list position i whose flag `flags` + i holds exactly 1. Other values leave the
 // button as the scene made it: nothing here ever locks a button. A list entry that is not a level button
 // is reported (naming `owner` and the entry) and skipped.
 void unlockLevelButtons(engine::Engine& engine, const std::vector<engine::Ref<engine::SceneObject>>& buttons,
-                        const std::string& prefix, const std::string& owner);
+                        const IntKeyFamily& flags, const std::string& owner);
 
 // The bottom-left rectangle banner and an interstitial, asked for while the loading panel comes up.
 void requestLevelAdverts();

@@ -5,8 +5,11 @@
 
 #include "engine/core/engine.h"
 #include "game/ads/AdsManager.h"
+#include "game/core/bus_table.h"
 #include "game/core/coins.h"
 #include "game/core/links.h"
+#include "game/core/prefs_keys.h"
+#include "game/core/route_mode.h"
 #include "game/core/text_fit.h"
 
 namespace game {
@@ -32,25 +35,9 @@ AdsManager* ads() {
 
 // ---- the showroom's table ----
 
-mainmanu::BusPrice mainmanu::priceOf(int busNumber) {
-    switch (busNumber) {
-        case 2:
-            return {1000, "car1", 1};
-        case 3:
-            return {2000, "car2", 2};
-        case 4:
-            return {3500, "car3", 3};
-        case 5:
-            return {5000, "car4", 4};
-        default:
-            return {};
-    }
-}
-
 bool mainmanu::owns(int busNumber) const {
-    BusPrice p = priceOf(busNumber);
-    if (p.price == 0) return true;
-    return engine().prefs().getInt(p.key) == p.ownedValue;
+    const Bus* entry = busNumbered(busNumber);
+    return entry && owned(engine().prefs(), *entry);
 }
 
 engine::Ref<engine::SceneObject>& mainmanu::priceText(int busNumber) {
@@ -82,20 +69,10 @@ engine::Ref<engine::SceneObject>& mainmanu::buyButton(int busNumber) {
     }
 }
 
-// Bus 3 is the second model and keeps the material as it is.
+// The second model keeps the material as it is.
 engine::Ref<engine::Texture>* mainmanu::skin(int busNumber) {
-    switch (busNumber) {
-        case 1:
-            return &texture1;
-        case 2:
-            return &texture2;
-        case 4:
-            return &texture3;
-        case 5:
-            return &texture4;
-        default:
-            return nullptr;
-    }
+    const Bus* entry = busNumbered(busNumber);
+    return entry ? wornSkin(*entry, &texture1, &texture2, &texture3, &texture4) : nullptr;
 }
 
 engine::Ref<engine::SceneObject>* mainmanu::specPanel(int busNumber) {
@@ -128,7 +105,7 @@ void mainmanu::onStart() {
 }
 
 void mainmanu::showProfile() {
-    int avatar = engine().prefs().getInt("avatar");
+    int avatar = keys::avatar.read(engine().prefs());
     if (avatar >= 0 && static_cast<std::size_t>(avatar) < avatarSprites.size()) {
         avatarImg->sprite = avatarSprites[static_cast<std::size_t>(avatar)];
     } else {
@@ -140,7 +117,7 @@ void mainmanu::showProfile() {
         if (!avatarSprites.empty()) avatarImg->sprite = avatarSprites[0];
     }
     // The name is shown exactly as typed, as plain text cut to the label's width.
-    showPlainText(*playerName, engine().prefs().getString("playerName"));
+    showPlainText(*playerName, keys::playerName.read(engine().prefs()));
 }
 
 void mainmanu::applySoundSwitch() {
@@ -150,7 +127,7 @@ void mainmanu::applySoundSwitch() {
 void mainmanu::onUpdate() {
     // The camera keeps looking at the first model, also while bus 3 stands in its place.
     cam->transform().lookAt(bus->transform().position());
-    txt->text = std::to_string(engine().prefs().getInt("coins"));
+    txt->text = std::to_string(coins(engine().prefs()));
     txt->setEnabled(true);
 }
 
@@ -212,7 +189,7 @@ void mainmanu::modetocar() {
 
 void mainmanu::modetopick() {
     click();
-    formode = 1;
+    formode = number(RouteMode::pick);
     show(pick_level);
     hide(mode_panel);
 }
@@ -225,7 +202,7 @@ void mainmanu::picktomode() {
 
 void mainmanu::modetoparking() {
     click();
-    formode = 2;
+    formode = number(RouteMode::parking);
     show(parking_level);
     hide(mode_panel);
 }
@@ -299,7 +276,7 @@ void mainmanu::move(int from, int to) {
 
     forbus = to;
 
-    bool secondModel = to == 3;
+    bool secondModel = busNumbered(to)->model == BusModel::two;
     bus->setActive(!secondModel);
     bus2->setActive(secondModel);
     if (auto* s = skin(to)) mat->texture = *s;
@@ -345,21 +322,21 @@ void mainmanu::unloackcar4() {
 // A balance exactly equal to the price is enough.
 void mainmanu::buy(int busNumber) {
     auto& prefs = engine().prefs();
-    BusPrice p = priceOf(busNumber);
-    if (prefs.getInt("coins") < p.price) {
+    const Bus& bought = *busNumbered(busNumber);
+    if (coins(prefs) < bought.price) {
         error_sound->play();
         show(sorry_txt);
         startRoutine(loadsorry());
         return;
     }
     unlock_sound->play();
-    prefs.setInt(p.key, p.ownedValue);
+    markOwned(prefs, bought);
     hide(buyButton(busNumber));
     if (lockimg1->activeSelf())
         hide(lockimg1);
     else
         hide(lockimg2);
-    addCoins(prefs, -p.price);
+    addCoins(prefs, -bought.price);
     show(puchased_txt);
     startRoutine(loadpurched());
 }

@@ -120,13 +120,6 @@ public:
     void PrivacyPolicy();
     void moregames();
 
-    // What a bus costs and how its purchase is stored.
-    struct BusPrice {
-        int price = 0;         // 0: bus 1, always owned
-        const char* key = "";  // ownership key
-        int ownedValue = 0;    // the key holds exactly this once the bus is bought
-    };
-    static BusPrice priceOf(int busNumber);
     // Whether the bus counts as bought: its key holds exactly its value ("car2" must hold 2).
     bool owns(int busNumber) const;
 

@@ -1,6 +1,8 @@
 #include "game/menus/parkinglevelockimg.h"
 
 #include "engine/core/engine.h"
+#include "game/core/prefs_keys.h"
+#include "game/core/route_mode.h"
 #include "game/menus/level_buttons.h"
 
 namespace game {
@@ -8,12 +10,12 @@ namespace game {
 int parkinglevelockimg::parkinglevel = 0;
 
 void parkinglevelockimg::onStart() {
-    unlockLevelButtons(engine(), levels, "levelss", "parkinglevelockimg");
+    unlockLevelButtons(engine(), levels, keys::parkingLevelDone, "parkinglevelockimg");
 }
 
 void parkinglevelockimg::Selectlevel(int level1) {
     parkinglevel = level1;
-    engine().prefs().setInt("picknew", 2);
+    keys::pickNew.write(engine().prefs(), number(RouteMode::parking));
     parking_level->setActive(false);
     adsloading->setActive(true);
     invoke(2.0, &parkinglevelockimg::loadparkinginterstitial);

@@ -2,6 +2,8 @@
 
 #include "engine/core/engine.h"
 #include "game/core/links.h"
+#include "game/core/prefs_keys.h"
+#include "game/core/route_mode.h"
 #include "game/menus/level_buttons.h"
 
 namespace game {
@@ -10,14 +12,14 @@ int picklevellockimg::PickLevels = 0;
 
 // Completing pick level N stores "levels" + N, which opens entry N: the button of level N + 1.
 void picklevellockimg::onStart() {
-    unlockLevelButtons(engine(), levels, "levels", "picklevellockimg");
+    unlockLevelButtons(engine(), levels, keys::pickLevelDone, "picklevellockimg");
 }
 
 // From the press to the route scene: 2 s, banner and interstitial, 4 s, banners away, 1 s.
 void picklevellockimg::Selectlevel(int level2) {
     PickLevels = level2;
     adsloading->setActive(true);
-    engine().prefs().setInt("picknew", 1);
+    keys::pickNew.write(engine().prefs(), number(RouteMode::pick));
     PickLevel_Panel->setActive(false);
     invoke(2.0, &picklevellockimg::loadloadinginter);
 }

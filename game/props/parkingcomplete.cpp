@@ -3,12 +3,13 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "game/core/prefs_keys.h"
 #include "game/menus/parkinglevelockimg.h"
 
 namespace game {
 
 void parkingcomplete::onEnable() {
-    engine().prefs().setInt("levelss" + std::to_string(parkinglevelockimg::parkinglevel), 1);
+    keys::parkingLevelDone.write(engine().prefs(), parkinglevelockimg::parkinglevel, 1);
 }
 
 void parkingcomplete::reflect(engine::TypeBuilder<parkingcomplete>&) {}

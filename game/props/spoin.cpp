@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "game/core/route_mode.h"
 #include "game/menus/mainmanu.h"
 #include "game/menus/picklevellockimg.h"
 
@@ -25,7 +26,7 @@ spoin::Lighting spoin::lightingFor(int pickLevel, int mode) {
         default:
             break;
     }
-    if (mode == 2) return {2, 2.3f, true};
+    if (is(mode, RouteMode::parking)) return {2, 2.3f, true};
     if (pickLevel == 4 || pickLevel == 6) return {3, 2.3f, true};
     return {};
 }
@@ -44,7 +45,7 @@ void spoin::onStart() {
                                  std::to_string(skybox1.size()) + "); the sky stays as it is");
     }
     engine().time().setTimeScale(1);
-    if (mainmanu::formode == 2) {
+    if (is(mainmanu::formode, RouteMode::parking)) {
         trafic->setActive(false);
         city->setActive(false);
         mountains->setActive(false);

@@ -1,4 +1,4 @@
-// The route controller's shared pieces: freezing the bus, the pedals, the far clip of both cameras,
+// The route controller's shared pieces: the pedals, the far clip of both cameras,
 // the clock text, reference naming when the scene is created, cross-promotion and the reflection table.
 // The set-up, cabin, route events, level outcome and the way on are in gameplay_*.cpp beside it.
 #include "game/route/gameplay.h"
@@ -10,12 +10,6 @@
 #include "game/core/links.h"
 
 namespace game {
-
-void gameplay::freezeBus(bool frozen) {
-    auto* body = object().getComponent<engine::Rigidbody>();
-    if (!body) throw engine::MissingReference("the bus object '" + object().name() + "' has no Rigidbody");
-    body->setKinematic(frozen);
-}
 
 void gameplay::stopPedals() {
     b1->pressed = false;

@@ -20,6 +20,7 @@
 #include "engine/physics/vehicle_controller.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "game/core/prefs_keys.h"
 
 namespace game {
 
@@ -250,9 +251,8 @@ private:
     void placeParkingLevel(int level);
     void placeAt(const std::vector<ObjectRef>& positions, int level, const char* listName);
     void setFarClip(float distance);
-    void freezeBus(bool frozen);
     void stopPedals();
-    void indicator(const char* key, const ObjectRef& sideLamp, const ObjectRef& otherLamp,
+    void indicator(IntKey key, const ObjectRef& sideLamp, const ObjectRef& otherLamp,
                    const ObjectRef& sideBusLamp, const ObjectRef& otherBusLamp);
     void nextLevel(int& level);
     void hideLevelBanners();

@@ -4,6 +4,9 @@
 
 #include "engine/core/engine.h"
 #include "game/core/control_cycle.h"
+#include "game/core/freeze_bus.h"
+#include "game/core/prefs_keys.h"
+#include "game/core/route_mode.h"
 #include "game/menus/mainmanu.h"
 #include "game/route/gameplay_shared.h"
 
@@ -30,7 +33,7 @@ void gameplay::onUpdate() {
         time = clockText(now.hour, now.minute, now.second);
         time_txt->text = time;
     });
-    if (mainmanu::formode == 2)
+    if (is(mainmanu::formode, RouteMode::parking))
         guardedStep("chances text", [&] { fail_txt->text = std::to_string(fail_count); });
     guardedStep("gear sound", [&] {
         int gear = geaar->currentGear();
@@ -54,7 +57,7 @@ void gameplay::onUpdate() {
         } else if (s < 5) {
             guardedStep("speed display", [&] { green->setActive(false); });
             guardedStep("speed display", [&] { flip->setEnabled(false); });
-            if (engine().prefs().getInt("Control") == 1)
+            if (keys::engineStarted.read(engine().prefs()) == 1)
                 guardedStep("speed display", [&] { start_button2->setActive(true); });
         }
     });
@@ -67,11 +70,11 @@ engine::Routine gameplay::loadgear() {
 
 void gameplay::startbus() {
     auto& prefs = engine().prefs();
-    int control = prefs.getInt("Control");
+    int control = keys::engineStarted.read(prefs);
     if (control == 0) {
         arrow_start->setActive(false);
         belt_count += 1;
-        prefs.setInt("Control", 1);
+        keys::engineStarted.write(prefs, 1);
         busstart->play();
         start_button->setActive(false);
         start_button2->setActive(true);
@@ -79,7 +82,7 @@ void gameplay::startbus() {
     } else if (control == 1) {
         start_button2->setActive(false);
         start_button->setActive(true);
-        prefs.setInt("Control", 0);
+        keys::engineStarted.write(prefs, 0);
         ++engineTicket_;  // a start still waiting for its 2 seconds never runs the engine
         strt->engineRunning = false;
     }
@@ -89,7 +92,7 @@ void gameplay::startbus() {
 // again) meanwhile.
 engine::Routine gameplay::loadeng(unsigned ticket) {
     co_await wait(2.0);
-    if (ticket != engineTicket_ || engine().prefs().getInt("Control") != 1) co_return;
+    if (ticket != engineTicket_ || keys::engineStarted.read(engine().prefs()) != 1) co_return;
     strt->engineRunning = true;
 }
 
@@ -153,12 +156,12 @@ void gameplay::controlchange() {
 void gameplay::headlights() {
     button_click->play();
     auto& prefs = engine().prefs();
-    int on = prefs.getInt("Controlhead");
+    int on = keys::headlights.read(prefs);
     if (on == 0) {
-        prefs.setInt("Controlhead", 1);
+        keys::headlights.write(prefs, 1);
         head_light->setActive(true);
     } else if (on == 1) {
-        prefs.setInt("Controlhead", 0);
+        keys::headlights.write(prefs, 0);
         head_light->setActive(false);
     }
 }
@@ -166,32 +169,32 @@ void gameplay::headlights() {
 void gameplay::mirror() {
     button_click->play();
     auto& prefs = engine().prefs();
-    int on = prefs.getInt("Controlmirror");
+    int on = keys::mirrorView.read(prefs);
     if (on == 0) {
         cam_cube->setActive(true);
         video_cube->setActive(false);
-        prefs.setInt("Controlmirror", 1);
+        keys::mirrorView.write(prefs, 1);
     } else if (on == 1) {
-        prefs.setInt("Controlmirror", 0);
+        keys::mirrorView.write(prefs, 0);
         cam_cube->setActive(false);
         video_cube->setActive(true);
     }
 }
 
-void gameplay::indicator(const char* key, const ObjectRef& dashLamp, const ObjectRef& otherDashLamp,
+void gameplay::indicator(IntKey key, const ObjectRef& dashLamp, const ObjectRef& otherDashLamp,
                          const ObjectRef& busLamp, const ObjectRef& otherBusLamp) {
     button_click->play();
     auto& prefs = engine().prefs();
-    int on = prefs.getInt(key);
+    int on = key.read(prefs);
     if (on == 0) {
-        prefs.setInt(key, 1);
+        key.write(prefs, 1);
         dashLamp->setActive(true);
         otherDashLamp->setActive(false);
         busLamp->setActive(true);
         otherBusLamp->setActive(false);
         ind_sound->setActive(true);
     } else if (on == 1) {
-        prefs.setInt(key, 0);
+        key.write(prefs, 0);
         lft_ind_light->setActive(false);
         rght_ind_light->setActive(false);
         left_ind_light->setActive(false);
@@ -201,11 +204,11 @@ void gameplay::indicator(const char* key, const ObjectRef& dashLamp, const Objec
 }
 
 void gameplay::leftind() {
-    indicator("Controlleft", lft_ind_light, rght_ind_light, left_ind_light, right_ind_light);
+    indicator(keys::leftIndicator, lft_ind_light, rght_ind_light, left_ind_light, right_ind_light);
 }
 
 void gameplay::rightind() {
-    indicator("Controlright", rght_ind_light, lft_ind_light, right_ind_light, left_ind_light);
+    indicator(keys::rightIndicator, rght_ind_light, lft_ind_light, right_ind_light, left_ind_light);
 }
 
 void gameplay::rewardedadforcamerachange() {
@@ -221,11 +224,11 @@ void gameplay::switchcamera() {
         sound_low->minEngineSoundVolume = s.minVolume;
         sound_high->maxEngineSoundVolume = s.maxVolume;
     };
-    int cam = prefs.getInt("Controlcam");
+    int cam = keys::interiorCamera.read(prefs);
     if (cam == 0) {
         time_txt->setEnabled(true);
         mirror_button->setActive(true);
-        prefs.setInt("Controlcam", 1);
+        keys::interiorCamera.write(prefs, 1);
         setSound(kInteriorSound);
         in_camera->setActive(true);
         rc_camera->setActive(false);
@@ -233,7 +236,7 @@ void gameplay::switchcamera() {
         mirror_button->setActive(false);
         time_txt->setEnabled(false);
         setSound(kExteriorSound);
-        prefs.setInt("Controlcam", 0);
+        keys::interiorCamera.write(prefs, 0);
         rc_camera->setActive(true);
         in_camera->setActive(false);
     }
@@ -261,18 +264,18 @@ engine::Routine gameplay::loaddoor() {
     if (door == 2) {
         anim->setEnabled(false);
         co_await wait(13.0);
-        freezeBus(false);
+        freezeBus(*this, false);
         cam_bt->interactable = true;
         born_bt->interactable = true;
         drive_safe_sound->setActive(true);
         arrow_door1->setActive(false);
         arrow_door2->setActive(true);
-        if (engine().prefs().getInt("Controlcam") == 1) time_txt->setEnabled(true);
+        if (keys::interiorCamera.read(engine().prefs()) == 1) time_txt->setEnabled(true);
     }
     door_sound->setActive(false);
     door_button->setActive(true);
     anim->setEnabled(false);
-    if (engine().prefs().getInt("Controlcam") == 1)
+    if (keys::interiorCamera.read(engine().prefs()) == 1)
         in_camera->setActive(true);
     else
         rc_camera->setActive(true);

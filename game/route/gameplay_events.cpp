@@ -3,6 +3,7 @@
 
 #include "engine/core/engine.h"
 #include "game/ads/AdmobAdManager.h"
+#include "game/core/freeze_bus.h"
 #include "game/menus/picklevellockimg.h"
 #include "game/route/gameplay_shared.h"
 
@@ -80,7 +81,7 @@ void gameplay::onArrive(engine::SceneObject& trigger) {
     time_txt->setEnabled(false);
     trb->turbo = false;
     trigger.setActive(false);
-    freezeBus(true);
+    freezeBus(*this, true);
     arrive_sound->setActive(true);
     startRoutine(loadpick_last());
 }
@@ -120,7 +121,7 @@ void gameplay::onCityShow(engine::SceneObject& trigger) {
 void gameplay::onBusStop(engine::SceneObject& trigger) {
     Door_Buttonnn->interactable = true;
     trigger.setActive(false);
-    freezeBus(true);
+    freezeBus(*this, true);
     door = 2;
     door_camera->setActive(true);
     rc_camera->setActive(false);
@@ -146,7 +147,7 @@ void gameplay::onParkingBay(engine::SceneObject& trigger) {
     canvs->setActive(false);
     stopPedals();
     particals->setActive(true);
-    freezeBus(true);
+    freezeBus(*this, true);
     last_camera->setActive(true);
     rc_camera->setActive(false);
     engine().world().destroy(trigger);  // the bay completes the level once
@@ -169,7 +170,7 @@ void gameplay::onCollisionEnter(engine::SceneObject& other) {
         engine().device().vibrate();
         fail_count -= 1;
         if (fail_count <= 0) {
-            freezeBus(true);
+            freezeBus(*this, true);
             alarm_sound->setActive(true);
             startRoutine(loadparking_fail());
         }

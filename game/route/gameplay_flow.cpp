@@ -2,6 +2,7 @@
 #include "game/route/gameplay.h"
 
 #include "engine/core/engine.h"
+#include "game/core/freeze_bus.h"
 #include "game/menus/mainmanu.h"
 #include "game/menus/parkinglevelockimg.h"
 #include "game/menus/picklevellockimg.h"
@@ -68,7 +69,7 @@ engine::Routine gameplay::menuloading() {
 // Pausing holds the bus and mutes the scene; game time runs on, so traffic keeps moving.
 void gameplay::pause() {
     engine().audio().setVolume(0);
-    freezeBus(true);
+    freezeBus(*this, true);
     AdvertisingPanel->setActive(true);
     startRoutine(Avertising_Panel());
 }
@@ -84,7 +85,7 @@ void gameplay::resume() {
     engine().audio().setVolume(mainmanu::forsound ? 0.0f : 1.0f);
     engine().time().setTimeScale(1);
     pausepanel->setActive(false);
-    freezeBus(false);
+    freezeBus(*this, false);
     if (auto* a = ads()) a->showAdMobBannerTopLeft();
 }
 

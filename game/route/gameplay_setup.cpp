@@ -5,6 +5,9 @@
 #include "engine/core/engine.h"
 #include "game/ads/callIntersitialInSeconds.h"
 #include "game/ads/remoteConfig.h"
+#include "game/core/bus_table.h"
+#include "game/core/prefs_keys.h"
+#include "game/core/route_mode.h"
 #include "game/menus/mainmanu.h"
 #include "game/menus/parkinglevelockimg.h"
 #include "game/menus/picklevellockimg.h"
@@ -15,28 +18,11 @@ namespace game {
 using gameplay_detail::ads;
 using gameplay_detail::placeOn;
 
-namespace {
-
-// How each bus number is dressed: its steering wheel, and the skin of model one (none: model two).
-struct BusDress {
-    engine::Ref<engine::SceneObject> gameplay::*steering;
-    engine::Ref<engine::Texture> gameplay::*skin;
-};
-constexpr BusDress kBusDress[] = {
-    {&gameplay::steering1, &gameplay::texture1},
-    {&gameplay::steering2, &gameplay::texture2},
-    {&gameplay::steering3, nullptr},
-    {&gameplay::steering4, &gameplay::texture3},
-    {&gameplay::steering5, &gameplay::texture4},
-};
-
-}  // namespace
-
 // The set-up: every step runs even when an earlier one met a reference the scene left unassigned.
 void gameplay::onStart() {
     auto& prefs = engine().prefs();
     dressBus();
-    if (mainmanu::formode == 1)
+    if (is(mainmanu::formode, RouteMode::pick))
         guardedStep("set-up (door button)", [&] { Door_Buttonnn->interactable = false; });
     ar = 0;
     belt_count = 0;
@@ -49,25 +35,25 @@ void gameplay::onStart() {
         ff = cammm->getComponent<engine::Camera>();
         if (!ff) throw engine::MissingReference("cammm '" + cammm->name() + "' carries no Camera");
     });
-    if (mainmanu::formode == 2) {
+    if (is(mainmanu::formode, RouteMode::parking)) {
         guardedStep("set-up (chances)", [&] { chance_img->setActive(true); });
         fail_count = 3;
     }
     door = 0;
     Method1();
     engine().audio().setVolume(mainmanu::forsound ? 0.0f : 1.0f);
-    prefs.setInt("Controlmirror", 0);
-    prefs.setInt("Controled", 0);
-    prefs.setInt("Controlhead", 0);
+    keys::mirrorView.write(prefs, 0);
+    keys::controlType.write(prefs, 0);
+    keys::headlights.write(prefs, 0);
     guardedStep("set-up (hint arrow)", [&] { arrow_start->setActive(true); });
-    prefs.setInt("Control", 0);
-    prefs.setInt("Controlleft", 0);
-    prefs.setInt("Controlright", 0);
-    prefs.setInt("Controlcam", 0);
-    if (mainmanu::formode == 2) {
+    keys::engineStarted.write(prefs, 0);
+    keys::leftIndicator.write(prefs, 0);
+    keys::rightIndicator.write(prefs, 0);
+    keys::interiorCamera.write(prefs, 0);
+    if (is(mainmanu::formode, RouteMode::parking)) {
         guardedStep("set-up (level text)",
                     [&] { levelno_txt->text = std::to_string(parkinglevelockimg::parkinglevel); });
-    } else if (mainmanu::formode == 1) {
+    } else if (is(mainmanu::formode, RouteMode::pick)) {
         guardedStep("set-up (parking display)", [&] { parking_m->setActive(false); });
         guardedStep("set-up (level text)",
                     [&] { levelno_txt->text = std::to_string(picklevellockimg::PickLevels); });
@@ -80,12 +66,12 @@ void gameplay::onStart() {
 }
 
 void gameplay::dressBus() {
-    int number = mainmanu::forbus;
-    if (number < 1 || number > 5) return;
-    const BusDress& dress = kBusDress[number - 1];
-    guardedStep("set-up (bus)", [&] { (this->*dress.steering)->setActive(true); });
-    if (dress.skin) {
-        guardedStep("set-up (bus)", [&] { mat->texture = this->*dress.skin; });
+    const Bus* chosen = busNumbered(mainmanu::forbus);
+    if (!chosen) return;
+    const ObjectRef* wheels[] = {&steering1, &steering2, &steering3, &steering4, &steering5};
+    guardedStep("set-up (bus)", [&] { (*wheels[chosen->number - 1])->setActive(true); });
+    if (auto* skin = wornSkin(*chosen, &texture1, &texture2, &texture3, &texture4)) {
+        guardedStep("set-up (bus)", [&] { mat->texture = *skin; });
     } else {
         guardedStep("set-up (bus)", [&] { bus->setActive(false); });
         guardedStep("set-up (bus)", [&] { bus2->setActive(true); });
@@ -94,8 +80,9 @@ void gameplay::dressBus() {
 
 void gameplay::Method1() {
     auto& prefs = engine().prefs();
-    if (prefs.getInt("picknew") == 1) placePickLevel(picklevellockimg::PickLevels);
-    if (prefs.getInt("picknew") == 2) placeParkingLevel(parkinglevelockimg::parkinglevel);
+    if (is(keys::pickNew.read(prefs), RouteMode::pick)) placePickLevel(picklevellockimg::PickLevels);
+    if (is(keys::pickNew.read(prefs), RouteMode::parking))
+        placeParkingLevel(parkinglevelockimg::parkinglevel);
 }
 
 void gameplay::placePickLevel(int level) {

@@ -1,8 +1,9 @@
 #include "game/route/toool.h"
 
 #include "engine/core/engine.h"
-#include "engine/physics/rigidbody.h"
 #include "game/ads/AdsManager.h"
+#include "game/core/coins.h"
+#include "game/core/freeze_bus.h"
 #include "game/menus/picklevellockimg.h"
 
 namespace game {
@@ -17,12 +18,6 @@ int toool::barrierFor(int pickLevel) {
     return kBarrierOfLevel[pickLevel];
 }
 
-void toool::freezeBus(bool frozen) {
-    auto* body = object().getComponent<engine::Rigidbody>();
-    if (!body) throw engine::MissingReference("the bus object '" + object().name() + "' has no Rigidbody");
-    body->setKinematic(frozen);
-}
-
 void toool::onStart() {
     count = 0;
 }
@@ -30,7 +25,7 @@ void toool::onStart() {
 void toool::onTriggerEnter(engine::SceneObject& other) {
     if (!other.compareTag("toolcube")) return;
     other.setActive(false);  // each gate acts once per level
-    freezeBus(true);
+    freezeBus(*this, true);
     advertisementpanel->setActive(true);
     startRoutine(adloadingdelay());
 }
@@ -46,20 +41,19 @@ engine::Routine toool::adloadingdelay() {
 // Too few coins: the panel stays up with its notice, and the bus waits at the gate.
 void toool::coin() {
     auto& prefs = engine().prefs();
-    int coins = prefs.getInt("coins");
-    if (coins < kToll) {
+    if (coins(prefs) < kToll) {
         ad_txt->setActive(false);
         cash_txt->setActive(true);
         return;
     }
-    prefs.setInt("coins", coins - kToll);
+    addCoins(prefs, -kToll);
     tool_panel->setActive(false);
     startRoutine(load_toolup());
 }
 
 engine::Routine toool::load_toolup() {
     co_await wait(2.0);
-    freezeBus(false);
+    freezeBus(*this, false);
     door_sound->play();
     const engine::Ref<engine::Animator>* barriers[] = {&tool_ani1, &tool_ani2, &tool_ani3,
                                                        &tool_ani4, &tool_ani5, &tool_ani6,

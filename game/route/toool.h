@@ -41,7 +41,6 @@ public:
     static void reflect(engine::TypeBuilder<toool>& t);
 
 private:
-    void freezeBus(bool frozen);
 };
 
 }  // namespace game

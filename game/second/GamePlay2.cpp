@@ -4,13 +4,15 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
-#include "engine/physics/rigidbody.h"
 #include "game/ads/AdmobAdManager.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/callIntersitialInSeconds.h"
 #include "game/ads/remoteConfig.h"
+#include "game/core/bus_table.h"
 #include "game/core/control_cycle.h"
+#include "game/core/freeze_bus.h"
 #include "game/core/links.h"
+#include "game/core/prefs_keys.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/mainmanu.h"
 #include "game/second/list_entry.h"
@@ -23,11 +25,6 @@ namespace {
 AdsManager* ads() {
     return AdsManager::instance.get();
 }
-
-// The control-type cycle: the stored position and the touch scheme each step selects.
-// How each bus number looks: a skin of model one, or model two (no skin).
-constexpr engine::Ref<engine::Texture> GamePlay2::*kSkinOfBus[] = {
-    &GamePlay2::texture1, &GamePlay2::texture2, nullptr, &GamePlay2::texture3, &GamePlay2::texture4};
 
 // The link opened by the cross-promotion button (content/links.json).
 constexpr const char* kPromotedGameLink = "othergame";
@@ -54,7 +51,7 @@ void GamePlay2::onStart() {
     second::listEntry(levels, index, "GamePlay2", "levels").setActive(true);
 
     // "Sound" 0 mutes, then anything but 1 gives full volume: only a stored 1 leaves the volume alone.
-    int sound = engine().prefs().getInt("Sound");
+    int sound = keys::secondSceneSound.read(engine().prefs());
     if (sound == 0) engine().audio().setVolume(0);
     if (sound != 1) engine().audio().setVolume(1);
 
@@ -85,9 +82,10 @@ void GamePlay2::onStart() {
 // Bus 3 is the second model; the others are skins of the first. A bus number the showroom never gives
 // (0 before the menu has run) leaves the bus as the scene has it.
 void GamePlay2::dressBus(int busNumber) {
-    if (busNumber < 1 || busNumber > 5) return;
-    if (auto skin = kSkinOfBus[busNumber - 1]) {
-        mat->texture = (this->*skin).deref();
+    const Bus* chosen = busNumbered(busNumber);
+    if (!chosen) return;
+    if (auto* skin = wornSkin(*chosen, &texture1, &texture2, &texture3, &texture4)) {
+        mat->texture = skin->deref();
     } else {
         bus->setActive(false);
         bus2->setActive(true);
@@ -101,14 +99,8 @@ void GamePlay2::enginestart() {
     startbtnarrow->setActive(false);
 }
 
-void GamePlay2::freezeBus(bool frozen) {
-    auto* body = object().getComponent<engine::Rigidbody>();
-    if (!body) throw engine::MissingReference("the bus object '" + object().name() + "' has no Rigidbody");
-    body->setKinematic(frozen);
-}
-
 void GamePlay2::setSound(int on) {
-    engine().prefs().setInt("Sound", on);
+    keys::secondSceneSound.write(engine().prefs(), on);
     engine().audio().setVolume(static_cast<float>(on));
 }
 
@@ -123,8 +115,8 @@ void GamePlay2::completeee() {
     if (index == 0) rccam->setActive(true);
     setSound(0);
     panel(kAdCover).setActive(true);
-    totalCoins->text = std::to_string(engine().prefs().getInt("TotalCash"));
-    engine().prefs().setInt("level" + std::to_string(index), 1);
+    totalCoins->text = std::to_string(keys::totalCash.read(engine().prefs()));
+    keys::secondLevelDone.write(engine().prefs(), index, 1);
     if (auto* a = ads()) a->hideAdmobTopLeftBanner();
     engine().log().info("gameplay 8: level " + std::to_string(index + 1) + " complete");
     startRoutine(showcomplete());
@@ -194,7 +186,7 @@ engine::Routine GamePlay2::loadmenu() {
 // The bus stops and the sound goes at once; the pause panel (and the stopped time) follow two seconds
 // later, behind the ad cover.
 void GamePlay2::Pause() {
-    freezeBus(true);
+    freezeBus(*this, true);
     panel(kAdCover).setActive(true);
     setSound(0);
     startRoutine(showpause());
@@ -214,7 +206,7 @@ engine::Routine GamePlay2::showpause() {
 
 // Resuming releases the bus whatever froze it, a toll or a passenger stop included.
 void GamePlay2::Resume() {
-    freezeBus(false);
+    freezeBus(*this, false);
     runTime();
     panel(kPausePanel).setActive(false);
     setSound(1);

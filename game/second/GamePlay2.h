@@ -81,7 +81,6 @@ private:
 
     void dressBus(int busNumber);
     void setSound(int on);
-    void freezeBus(bool frozen);
     void runTime();
     engine::SceneObject& panel(int index);
 };

@@ -3,9 +3,10 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "engine/physics/rigidbody.h"
 #include "game/ads/AdmobAdManager.h"
 #include "game/ads/AdsManager.h"
+#include "game/core/coins.h"
+#include "game/core/freeze_bus.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/mainmanu.h"
 #include "game/second/GamePlay2.h"
@@ -21,12 +22,6 @@ int player::barrierFor(int levelIndex, bool firstPaid) {
     if (levelIndex < 0 || levelIndex > 9) return kNone;
     if (levelIndex == 5 && firstPaid) return 4;
     return kBarrierOfLevel[levelIndex];
-}
-
-void player::freezeBus(bool frozen) {
-    auto* body = object().getComponent<engine::Rigidbody>();
-    if (!body) throw engine::MissingReference("the bus object '" + object().name() + "' has no Rigidbody");
-    body->setKinematic(frozen);
 }
 
 engine::SceneObject* player::boardingPassenger() {
@@ -46,7 +41,7 @@ void player::onTriggerEnter(engine::SceneObject& other) {
 
 void player::onTollZone(engine::SceneObject& zone) {
     zone.setActive(false);  // each gate acts once per level
-    freezeBus(true);
+    freezeBus(*this, true);
     if (LevelSelection::Levelno <= 9) {
         second::listEntry(panel, kTollCover, "player", "panel").setActive(true);
         startRoutine(tollcover());
@@ -66,7 +61,7 @@ void player::onPassengerStop(engine::SceneObject& stop) {
     stop.setActive(false);
     doorarrow->setActive(true);
     dor->setActive(true);
-    freezeBus(true);
+    freezeBus(*this, true);
     advertisementpanel->setActive(true);
     startRoutine(stopcover());
 }
@@ -79,7 +74,7 @@ engine::Routine player::stopcover() {
 
 // The finish zone stays: the bus is frozen on it, so it cannot be entered again.
 void player::onFinish() {
-    freezeBus(true);
+    freezeBus(*this, true);
     game->completeee();
 }
 
@@ -88,20 +83,19 @@ void player::onFinish() {
 // Too few coins: nothing happens, the panel stays and the bus waits at the gate (home leaves).
 void player::toolcash() {
     auto& prefs = engine().prefs();
-    int coins = prefs.getInt("coins");
-    if (coins < kToll) {
+    if (int balance = coins(prefs); balance < kToll) {
         engine().log().info("gameplay 8: the toll needs " + std::to_string(kToll) +
-                            " coins, the player has " + std::to_string(coins));
+                            " coins, the player has " + std::to_string(balance));
         return;
     }
-    prefs.setInt("coins", coins - kToll);
+    int left = addCoins(prefs, -kToll);
     second::listEntry(panel, kTollPanel, "player", "panel").setActive(false);
     const int index = LevelSelection::Levelno;
     int gate = barrierFor(index, chance != 0);
     if (index == 5 && chance == 0) chance = 1;
     if (gate >= 0) second::listEntry(barrier, gate, "player", "barrier").setEnabled(true);
-    freezeBus(false);
-    engine().log().info("gameplay 8: toll paid, " + std::to_string(coins - kToll) + " coins left");
+    freezeBus(*this, false);
+    engine().log().info("gameplay 8: toll paid, " + std::to_string(left) + " coins left");
 }
 
 void player::home() {
@@ -124,7 +118,7 @@ void player::door() {
 }
 
 void player::delayyy() {
-    freezeBus(false);
+    freezeBus(*this, false);
     doorarrow->setActive(false);
     RCcamm1->setActive(true);
     DRcamm4->setActive(false);

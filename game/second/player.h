@@ -64,7 +64,6 @@ private:
     engine::Routine tollcover();
     engine::Routine stopcover();
 
-    void freezeBus(bool frozen);
     // The passenger who boards the current bus, or null for a bus without one (bus 5).
     engine::SceneObject* boardingPassenger();
 };

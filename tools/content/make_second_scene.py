@@ -23,6 +23,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from components import animator, box_collider, mesh, model_mesh  # noqa: E402
 from route_assets import rgba  # noqa: E402
+import bus_palette  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCENE_FILE = os.path.join(ROOT, "content", "scenes", "gameplay_8.json")
@@ -73,12 +74,10 @@ GUIDE_SPACING = 25.0
 # Assets
 
 TEXTURES = {
-    # The four skins of bus model one (bus 1, 2, 4, 5) and the livery of model two (bus 3).
-    "second_skin1": (rgba(0.96, 0.76, 0.12), "stripes", rgba(0.1, 0.2, 0.45), 1.5),
-    "second_skin2": (rgba(0.82, 0.14, 0.12), "stripes", rgba(0.95, 0.95, 0.95), 1.5),
-    "second_skin3": (rgba(0.16, 0.55, 0.28), "stripes", rgba(0.95, 0.9, 0.75), 1.5),
-    "second_skin4": (rgba(0.13, 0.33, 0.75), "stripes", rgba(0.98, 0.8, 0.1), 1.5),
-    "second_bus2_skin": (rgba(0.95, 0.95, 0.93), "stripes", rgba(0.95, 0.45, 0.1), 2.0),
+    # The four skins of bus model one and the livery of model two, from the buses' palette
+    # (content/buses.json says which bus wears which).
+    **bus_palette.skins("second_skin", 1.5),
+    "second_bus2_skin": bus_palette.livery(2.0),
     "second_grass": (rgba(0.3, 0.5, 0.22), "grass", rgba(0.26, 0.45, 0.2), 60.0),
     "second_avenue_tex": (rgba(0.2, 0.2, 0.22), "road", rgba(0.92, 0.92, 0.85), 92.0),
     "second_street_tex": (rgba(0.2, 0.2, 0.22), "road", rgba(0.92, 0.92, 0.85), 42.0),

@@ -4,6 +4,12 @@ Written to content/assets/route.json. Asset names are global across the game, so
 with "route_" except the vehicle settings record, which every scene with a bus shares.
 """
 
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import bus_palette  # noqa: E402
+
 VEHICLE_SETTINGS = "vehicle_settings"
 
 
@@ -13,12 +19,9 @@ def rgba(r, g, b, a=1.0):
 
 # name: (colour, pattern, pattern colour, pattern scale)
 TEXTURES = {
-    # The four skins of bus model one and the livery of model two.
-    "route_skin1": (rgba(0.96, 0.76, 0.12), "stripes", rgba(0.1, 0.2, 0.45), 1.5),
-    "route_skin2": (rgba(0.82, 0.14, 0.12), "stripes", rgba(0.95, 0.95, 0.95), 1.5),
-    "route_skin3": (rgba(0.16, 0.55, 0.28), "stripes", rgba(0.95, 0.9, 0.75), 1.5),
-    "route_skin4": (rgba(0.13, 0.33, 0.75), "stripes", rgba(0.98, 0.8, 0.1), 1.5),
-    "route_bus2_skin": (rgba(0.95, 0.95, 0.93), "stripes", rgba(0.95, 0.45, 0.1), 2.0),
+    # The four skins of bus model one and the livery of model two, from the buses' palette.
+    **bus_palette.skins("route_skin", 1.5),
+    "route_bus2_skin": bus_palette.livery(2.0),
     # The four ground textures of the parking lot, taken in turn by the parking levels.
     "route_park_tex1": (rgba(0.32, 0.33, 0.35), "checker", rgba(0.36, 0.37, 0.39), 12.0),
     "route_park_tex2": (rgba(0.45, 0.42, 0.38), "bricks", rgba(0.38, 0.35, 0.31), 16.0),
