@@ -1,6 +1,7 @@
 #if BUSLINE_HAS_WINDOW
 // The game's own looks, checked from the pictures it draws in an offscreen window with the real content:
-// the lane markings show on the road ahead of the bus, and the sky is a gradient from the horizon up. Each place is reached with the runner's commands,
+// the bus driven wears the skin it wore in the showroom, the lane markings show on the road ahead of the
+// bus, and the sky is a gradient from the horizon up. Each place is reached with the runner's commands,
 // as a player would reach it.
 #include <gtest/gtest.h>
 
@@ -117,6 +118,46 @@ protected:
     std::unique_ptr<runner::Runner> runner_;
     std::unique_ptr<engine::window::Session> session_;
 };
+
+// The gold bus (5) and the coach (3), whose route and second-scene looks once differed from the
+// showroom's: each shows its showroom colour in the showroom and in both driving scenes.
+TEST_F(LooksTest, TheDrivenBusWearsItsShowroomSkin) {
+    struct Row {
+        int bus;
+        const char* moves;  // showroom moves from bus 1
+        const char* model;
+    };
+    for (const Row& row :
+         {Row{3, "rght1 rght2", "model_bus_coach"}, Row{5, "rght1 rght2 rght3 rght4", "model_bus_city"}}) {
+        SCOPED_TRACE("bus " + std::to_string(row.bus));
+        run("load mainmanu\nframes 2\ncall mainmanu.maintocar\n");
+        std::string moves = row.moves;
+        for (std::size_t at = 0; at < moves.size();) {
+            std::size_t end = moves.find(' ', at);
+            if (end == std::string::npos) end = moves.size();
+            run("call mainmanu." + moves.substr(at, end - at) + "\n");
+            at = end + 1;
+        }
+        run("frames 2\nexpect static mainmanu.forbus " + std::to_string(row.bus) + "\n");
+        Pixels showroom = picture("looks_showroom_bus" + std::to_string(row.bus));
+        auto [shown, shownCount] = paintSeen(showroom, row.model);
+        ASSERT_GT(shownCount, 40) << "the showroom shows the bus";
+
+        run("route pick 1 bus " + std::to_string(row.bus) + "\nframes 3\n");
+        Pixels route = picture("looks_route_bus" + std::to_string(row.bus));
+        auto [driven, drivenCount] = paintSeen(route, row.model);
+        ASSERT_GT(drivenCount, 40) << "the route camera sees the bus";
+        EXPECT_LT(glm::distance(driven, shown), 0.05f)
+            << "route " << describe(glm::vec4(driven, 1)) << " showroom " << describe(glm::vec4(shown, 1));
+
+        run("second 1 bus " + std::to_string(row.bus) + "\nframes 3\n");
+        Pixels second = picture("looks_second_bus" + std::to_string(row.bus));
+        auto [secondSeen, secondCount] = paintSeen(second, row.model);
+        ASSERT_GT(secondCount, 40) << "the second scene's camera sees the bus";
+        EXPECT_LT(glm::distance(secondSeen, shown), 0.05f) << "second " << describe(glm::vec4(secondSeen, 1))
+                                                           << " showroom " << describe(glm::vec4(shown, 1));
+    }
+}
 
 // On pick level 1 at its start: the road ahead shows its painted lines where the rays meet them, light
 // against the dark asphalt; and where no ray meets anything, the sky grows from a pale horizon to a
