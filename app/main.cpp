@@ -203,13 +203,16 @@ int runWindow(const Args& a) {
         config.headless = false;
         engine::Engine engine(config);
         engine.device().setLaunchBrowser(true);
-        // A player has no terminal to read: the log also goes to a file in the data folder.
+        // A player has no terminal to read: the log also goes to a file in the data folder, beginning with
+        // what start-up wrote before the file could be opened (a damaged preference store moved aside).
         auto logFile = std::make_shared<std::ofstream>(engine.prefs().file().parent_path() / "busline.log",
                                                        std::ios::app);
-        engine.log().addSink([logFile](const engine::Log::Line& line) {
-            *logFile << engine::Log::format(line) << '\n';
-            logFile->flush();
-        });
+        engine.log().addSink(
+            [logFile](const engine::Log::Line& line) {
+                *logFile << engine::Log::format(line) << '\n';
+                logFile->flush();
+            },
+            true);
         // Every window session is recorded in memory from its launch (F11 saves it); --record also writes
         // it to a file as it goes.
         engine::replay::SessionRecorder recorder(engine);

@@ -27,9 +27,7 @@ bool onOff(const Line& line, const std::string& token, const char* on, const cha
 }
 
 double seconds(const Line& line, const std::string& token) {
-    double s = Runner::toNumber(line, token);
-    if (s < 0) Runner::syntax(line, "\"" + token + "\": a time is 0 or more seconds");
-    return s;
+    return Runner::toWait(line, token, "an advertising time");
 }
 
 engine::ads::AdNetwork& network(Runner& r) {

@@ -42,7 +42,8 @@ Check checkValue(Runner& r, const Line& line, const engine::Value& actual, std::
                  const engine::FieldType* type = nullptr) {
     engine::Value shown = actual;
     // Enumerations compare by name when the field has names.
-    if (type && type->kind == engine::FieldType::Kind::Enum && !type->enumNames.empty() && actual.isNumber()) {
+    if (type && type->kind == engine::FieldType::Kind::Enum && !type->enumNames.empty() &&
+        actual.isNumber()) {
         int n = static_cast<int>(actual.asNumber());
         if (n >= 0 && n < static_cast<int>(type->enumNames.size())) shown = engine::Value(type->enumNames[n]);
     }
@@ -80,9 +81,11 @@ Check checkProp(Runner& r, const Line& line) {
 
     if (cls == "Transform") {
         if (!obj) Runner::syntax(line, "an asset has no Transform");
-        if (prop == "position") return checkValue(r, line, engine::FieldTraits<glm::vec3>::get(obj->transform().position()), 4);
+        if (prop == "position")
+            return checkValue(r, line, engine::FieldTraits<glm::vec3>::get(obj->transform().position()), 4);
         if (prop == "localPosition")
-            return checkValue(r, line, engine::FieldTraits<glm::vec3>::get(obj->transform().localPosition()), 4);
+            return checkValue(r, line, engine::FieldTraits<glm::vec3>::get(obj->transform().localPosition()),
+                              4);
         if (prop == "rotation") {
             // Euler angles compare as orientations: 0 and 360, or equivalent triples, are the same turn.
             glm::vec3 actual = obj->transform().eulerAngles();
@@ -112,14 +115,17 @@ Check checkProp(Runner& r, const Line& line) {
     const engine::TypeInfo* info = engine::types().typeOf(*holder);
     const engine::FieldInfo* f = info ? info->field(prop) : nullptr;
     engine::Value v;
-    if (!f || !info->getField(*holder, prop, v)) Runner::syntax(line, cls + " has no property \"" + prop + "\"");
+    if (!f || !info->getField(*holder, prop, v))
+        Runner::syntax(line, cls + " has no property \"" + prop + "\"");
     return checkValue(r, line, v, 4, &f->type);
 }
 
 std::size_t countLog(Runner& r, const std::string& text) {
-    const auto& lines = r.engine().log().lines();
+    const engine::Log& log = r.engine().log();
+    const auto& lines = log.lines();
     std::size_t n = 0;
-    for (std::size_t i = r.logMark(); i < lines.size(); ++i)
+    std::uint64_t first = r.logMark() > log.firstKept() ? r.logMark() - log.firstKept() : 0;
+    for (std::size_t i = static_cast<std::size_t>(first); i < lines.size(); ++i)
         if (lines[i].text.find(text) != std::string::npos) ++n;
     return n;
 }
@@ -136,21 +142,20 @@ void addCommands(Runner& r) {
     });
     r.addCommand("wait", [](Runner& r, const Line& line) {
         needTokens(line, 2, "wait SECONDS");
-        double s = Runner::toNumber(line, line.tokens[1]);
-        if (s < 0) Runner::syntax(line, "a wait cannot be negative");
-        r.advanceSeconds(s);
+        r.advanceSeconds(Runner::toWait(line, line.tokens[1], "a wait"));
     });
     r.addCommand("frames", [](Runner& r, const Line& line) {
         needTokens(line, 2, "frames N");
         int n = Runner::toInt(line, line.tokens[1]);
         if (n < 0) Runner::syntax(line, "a frame count cannot be negative");
+        if (n > Runner::kMaxFrames)
+            Runner::syntax(line, "\"" + line.tokens[1] + "\" is out of range: a frame count is at most " +
+                                     std::to_string(Runner::kMaxFrames));
         r.advanceFrames(n);
     });
     r.addCommand("step", [](Runner& r, const Line& line) {
         needTokens(line, 2, "step SECONDS");
-        double s = Runner::toNumber(line, line.tokens[1]);
-        if (s <= 0 || s > 1) Runner::syntax(line, "a frame step is more than 0 and at most 1 second");
-        r.setStep(s);
+        r.setStep(Runner::toNumberIn(line, line.tokens[1], Runner::kMinStep, 1, "a frame step"));
     });
     // Several targets are several fingers in one frame: each is checked against the screen as it was
     // before any of them pressed, then all press in order.
@@ -213,7 +218,9 @@ void addCommands(Runner& r) {
         touch.position = {640, 360};
         if (line.tokens.size() >= 4 && line.tokens[2] == "moving") {
             touch.phase = engine::Touch::Phase::Moved;
-            touch.delta = {static_cast<float>(Runner::toNumber(line, line.tokens[3])), 0};
+            touch.delta = {static_cast<float>(Runner::toNumberIn(line, line.tokens[3], -1e5, 1e5,
+                                                                 "a touch movement", "pixels")),
+                           0};
         } else if (line.tokens.size() == 2 || (line.tokens.size() == 3 && line.tokens[2] == "resting")) {
             touch.phase = engine::Touch::Phase::Stationary;
         } else {
@@ -242,16 +249,18 @@ void addCommands(Runner& r) {
         using K = engine::FieldType::Kind;
         if ((s.type.kind == K::Int || s.type.kind == K::Float) && !v.isNumber())
             Runner::syntax(line, line.tokens[2] + " holds a number");
-        if (s.type.kind == K::Bool && !v.isBool()) Runner::syntax(line, line.tokens[2] + " holds true or false");
+        if (s.type.kind == K::Bool && !v.isBool())
+            Runner::syntax(line, line.tokens[2] + " holds true or false");
         s.set(v);
     });
     r.addCommand("log", [](Runner& r, const Line& line) {
         if (line.tokens.size() != 2 || line.tokens[1] != "mark") Runner::syntax(line, "write: log mark");
-        r.setLogMark(r.engine().log().lines().size());
+        r.setLogMark(r.engine().log().written());
     });
     r.addCommand("timescale", [](Runner& r, const Line& line) {
         needTokens(line, 2, "timescale V");
-        r.engine().time().setTimeScale(static_cast<float>(Runner::toNumber(line, line.tokens[1])));
+        r.engine().time().setTimeScale(
+            static_cast<float>(Runner::toNumberIn(line, line.tokens[1], 0, 100, "a time scale", "")));
     });
     r.addCommand("clock", [](Runner& r, const Line& line) {
         needTokens(line, 3, "clock set YYYY-MM-DDTHH:MM:SS | clock advance S");
@@ -261,7 +270,8 @@ void addCommands(Runner& r) {
                 Runner::syntax(line, "\"" + line.tokens[2] + "\" is not a local time YYYY-MM-DDTHH:MM:SS");
             r.engine().clock().setLocal(t);
         } else if (line.tokens[1] == "advance") {
-            r.engine().clock().advance(Runner::toNumber(line, line.tokens[2]));
+            r.engine().clock().advance(Runner::toNumberIn(line, line.tokens[2], -Runner::kMaxClockAdvance,
+                                                          Runner::kMaxClockAdvance, "a clock advance"));
         } else {
             Runner::syntax(line, "write: clock set YYYY-MM-DDTHH:MM:SS | clock advance S");
         }
@@ -349,7 +359,8 @@ void addExpectations(Runner& r) {
     r.addExpectation("logcount", [](Runner& r, const Line& line, std::size_t at) {
         needTokens(line, at + 2, "expect logcount \"TEXT\" N");
         std::size_t n = countLog(r, line.tokens[at]);
-        return Check{n == static_cast<std::size_t>(Runner::toInt(line, line.tokens[at + 1])), std::to_string(n)};
+        return Check{n == static_cast<std::size_t>(Runner::toInt(line, line.tokens[at + 1])),
+                     std::to_string(n)};
     });
     r.addExpectation("url", [](Runner& r, const Line& line, std::size_t at) {
         needTokens(line, at + 1, "expect url \"TEXT\"");

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "app/runner/commands.h"
@@ -61,13 +63,22 @@ Runner::Runner(Options options) : options_(std::move(options)) {
     if (options_.offline) config.offline = true;
     if (!options_.remoteConfigUrl.empty()) config.remoteConfigUrl = options_.remoteConfigUrl;
     engine_ = std::make_unique<engine::Engine>(config);
-    // Every log line of the game is printed as it happens.
+    // Every log line of the game is printed as it happens, starting with what start-up wrote (a damaged
+    // preference store moved aside, for one).
     if (options_.echoLog)
-        engine_->log().addSink([](const engine::Log::Line& line) {
-            std::fputs((engine::Log::format(line) + "\n").c_str(), stdout);
-            std::fflush(stdout);
-        });
+        engine_->log().addSink(
+            [](const engine::Log::Line& line) {
+                std::fputs((engine::Log::format(line) + "\n").c_str(), stdout);
+                std::fflush(stdout);
+            },
+            true);
+    setLogMark(0);
     installCommands(*this);
+}
+
+void Runner::setLogMark(std::uint64_t mark) {
+    logMark_ = mark;
+    engine_->log().holdFrom(mark);
 }
 
 Runner::~Runner() = default;
@@ -84,14 +95,22 @@ void Runner::syntax(const Line& line, const std::string& reason) {
 }
 
 int Runner::toInt(const Line& line, const std::string& token) {
+    long long n = 0;
     try {
         std::size_t used = 0;
-        long long n = std::stoll(token, &used);
+        n = std::stoll(token, &used);
         if (used != token.size()) throw std::invalid_argument(token);
-        return static_cast<int>(n);
+    } catch (const std::out_of_range&) {
+        n = std::numeric_limits<long long>::max();
     } catch (const std::exception&) {
         syntax(line, "\"" + token + "\" is not a whole number");
     }
+    // A value the game's integers cannot hold would be stored wrapped round (4294967297 as 1).
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        syntax(line, "\"" + token + "\" is out of range: a whole number here is from " +
+                         std::to_string(std::numeric_limits<int>::min()) + " to " +
+                         std::to_string(std::numeric_limits<int>::max()));
+    return static_cast<int>(n);
 }
 
 double Runner::toNumber(const Line& line, const std::string& token) {
@@ -103,6 +122,34 @@ double Runner::toNumber(const Line& line, const std::string& token) {
     } catch (const std::exception&) {
         syntax(line, "\"" + token + "\" is not a number");
     }
+}
+
+namespace {
+
+std::string numberText(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+}  // namespace
+
+double Runner::toNumberIn(const Line& line, const std::string& token, double lo, double hi,
+                          const std::string& what, const std::string& unit) {
+    // strtod gives infinity for a number too large for a double (1e999) and about 0 for one too small,
+    // so those land outside the range below instead of being called "not a number".
+    char* end = nullptr;
+    double v = token.empty() ? NAN : std::strtod(token.c_str(), &end);
+    if (token.empty() || end != token.c_str() + token.size() || std::isnan(v))
+        syntax(line, "\"" + token + "\" is not a number");
+    if (!(v >= lo && v <= hi))
+        syntax(line, "\"" + token + "\" is out of range: " + what + " is from " + numberText(lo) + " to " +
+                         numberText(hi) + " " + unit);
+    return v;
+}
+
+double Runner::toWait(const Line& line, const std::string& token, const std::string& what) {
+    return toNumberIn(line, token, 0, kMaxWaitSeconds, what);
 }
 
 void Runner::fail(const Line& line, const std::string& actual) {
@@ -165,6 +212,29 @@ engine::Component& Runner::instance(const Line& line, const std::string& classNa
     return *found;
 }
 
+namespace {
+
+// A step "#N" picks a child by its position. No object has more children than an int can count, so a
+// longer index is named as what it is instead of failing somewhere below with a bare library message.
+void checkChildIndices(const Line& line, const std::string& target, const std::string& path) {
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t end = std::min(path.find('/', start), path.size());
+        std::string step = path.substr(start, end - start);
+        if (step.size() > 1 && step[0] == '#' &&
+            step.find_first_not_of("0123456789", 1) == std::string::npos) {
+            std::string digits = step.substr(1);
+            digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+            if (digits.size() > 9 && (digits.size() > 10 || digits > "2147483647"))
+                Runner::syntax(line, "\"" + target + "\": the child index " + step +
+                                         " is out of range (at most #2147483647)");
+        }
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
 engine::Object& Runner::thing(const Line& line, const std::string& target) {
     if (target.empty()) syntax(line, "a target is missing");
     std::string rest;
@@ -216,6 +286,7 @@ engine::Object& Runner::thing(const Line& line, const std::string& target) {
         if (!obj)
             if (auto* c = dynamic_cast<engine::Component*>(at)) obj = &c->object();
         if (!obj) syntax(line, "\"" + target + "\": an asset has no children");
+        checkChildIndices(line, target, rest);
         engine::SceneObject* child = obj->findPath(rest);
         if (!child) syntax(line, "\"" + target + "\": no object at \"" + rest + "\" below " + obj->path());
         at = child;
@@ -336,7 +407,7 @@ void Runner::execute(const Line& line) {
         // waitfor EXPECTATION within S
         if (line.tokens.size() < 4 || line.tokens[line.tokens.size() - 2] != "within")
             syntax(line, "write: waitfor EXPECTATION within SECONDS");
-        double limit = toNumber(line, line.tokens.back());
+        double limit = toWait(line, line.tokens.back(), "a waitfor limit");
         Line inner = line;
         inner.tokens.resize(line.tokens.size() - 2);
         inner.quoted.resize(inner.tokens.size());
@@ -401,6 +472,9 @@ void Runner::runLine(const std::string& text, int number) {
 }
 
 int Runner::runText(const std::string& text, const std::string& sourceName) {
+    // A scenario's log expectations look at the lines since it began (the first one's also at what
+    // start-up wrote), so a runner that plays many scenarios does not keep every earlier line.
+    if (runs_++ > 0) setLogMark(engine_->log().written());
     // The whole file is read and tokenized first, so a syntax error anywhere stops it before it runs.
     std::vector<Line> lines;
     int status = 0;

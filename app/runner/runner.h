@@ -90,8 +90,10 @@ public:
     bool matches(const Line& line, const engine::Value& actual, std::size_t firstToken);
 
     const Line* currentLine() const { return current_; }
-    std::size_t logMark() const { return logMark_; }
-    void setLogMark(std::size_t mark) { logMark_ = mark; }
+    // Log expectations look at lines numbered from the mark on (numbers as Log::written counts them); the
+    // log keeps those lines in memory until the mark moves on.
+    std::uint64_t logMark() const { return logMark_; }
+    void setLogMark(std::uint64_t mark);
     // Per-run state that subsystems keep between commands (for example the drive inputs).
     template <class T>
     T& state() {
@@ -105,8 +107,21 @@ public:
     // Counts a failed check of a command (a button that could not be tapped) and prints it.
     void fail(const Line& line, const std::string& actual);
 
+    // Limits no real scenario comes near. Beyond them a command could never finish (a wait of 1e308
+    // seconds, a frame step of 1e-300 seconds) and would only look like a hung game.
+    static constexpr double kMaxWaitSeconds = 3600;  // wait, waitfor ... within, advertising delays
+    static constexpr double kMinStep = 0.001;        // the shortest frame: a thousand frames a second
+    static constexpr int kMaxFrames = 1000000;       // frames N
+    static constexpr double kMaxClockAdvance = 10 * 366 * 86400.0;  // clock advance: ten years either way
+
+    // A whole number that fits the game's integers (32 bits); anything else is a syntax error.
     static int toInt(const Line& line, const std::string& token);
     static double toNumber(const Line& line, const std::string& token);
+    // A number from lo to hi; `what` names it in the error ("a wait", "a frame step").
+    static double toNumberIn(const Line& line, const std::string& token, double lo, double hi,
+                             const std::string& what, const std::string& unit = "seconds");
+    // Seconds of a wait: from 0 to kMaxWaitSeconds.
+    static double toWait(const Line& line, const std::string& token, const std::string& what);
     [[noreturn]] static void syntax(const Line& line, const std::string& reason);
 
 private:
@@ -120,8 +135,8 @@ private:
     std::vector<std::function<void()>> frameHooks_;
     std::map<std::string, std::shared_ptr<void>> states_;
     double step_ = 1.0 / 60.0;
-    std::size_t logMark_ = 0;
-    std::size_t printedLog_ = 0;
+    std::uint64_t logMark_ = 0;
+    int runs_ = 0;
     int passed_ = 0;
     int failed_ = 0;
     const Line* current_ = nullptr;

@@ -169,29 +169,33 @@ bool Device::internetReachable() const {
            (!ifaces.v6.empty() && hasDefaultRouteV6(ifaces.v6));
 }
 
-bool Device::isSafeWebAddress(std::string_view url) {
-    if (url.empty() || url.size() > kMaxUrlLength) return false;
+std::string Device::webAddressProblem(std::string_view url) {
+    const std::string malformed = "only well-formed http and https addresses are opened";
+    if (url.empty() || url.size() > kMaxUrlLength) return malformed;
     std::size_t schemeEnd;
     if (asciiStartsWithNoCase(url, "https://")) {
         schemeEnd = 8;
     } else if (asciiStartsWithNoCase(url, "http://")) {
         schemeEnd = 7;
     } else {
-        return false;
+        return malformed;
     }
     for (unsigned char c : url) {
-        if (!isUrlCharacter(c)) return false;
+        if (!isUrlCharacter(c)) return malformed;
     }
-    // The authority runs to the first '/', '?' or '#'; the host is what is left without "user@" and ":port".
+    // The authority runs to the first '/', '?' or '#'; the host is what is left without ":port".
     std::string_view authority = url.substr(schemeEnd);
     authority = authority.substr(0, authority.find_first_of("/?#"));
-    if (auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    // "https://trusted.example@evil.example/" goes to evil.example while it reads as trusted.example: no
+    // link of the game needs a user name, so an address that carries one is never opened.
+    if (authority.find('@') != std::string_view::npos)
+        return "it carries a user name before its server (user@server), which can disguise the real server";
     std::string_view host = authority;
     if (!host.empty() && host.front() == '[') {
         auto close = host.find(']');
-        if (close == std::string_view::npos || close == 1) return false;
+        if (close == std::string_view::npos || close == 1) return malformed;
         std::string_view rest = host.substr(close + 1);
-        if (!rest.empty() && rest.front() != ':') return false;
+        if (!rest.empty() && rest.front() != ':') return malformed;
         host = host.substr(0, close + 1);
         authority = rest;
     } else {
@@ -199,21 +203,24 @@ bool Device::isSafeWebAddress(std::string_view url) {
         authority = colon == std::string_view::npos ? std::string_view() : host.substr(colon);
         host = host.substr(0, colon);
     }
-    if (host.empty()) return false;
+    if (host.empty()) return malformed;
     // What follows the host, if anything, is ":digits".
     if (!authority.empty()) {
-        if (authority.size() > 6) return false;
+        if (authority.size() > 6) return malformed;
         for (char c : authority.substr(1)) {
-            if (c < '0' || c > '9') return false;
+            if (c < '0' || c > '9') return malformed;
         }
     }
-    return true;
+    return {};
+}
+
+bool Device::isSafeWebAddress(std::string_view url) {
+    return webAddressProblem(url).empty();
 }
 
 bool Device::openUrl(std::string_view url) {
-    if (!isSafeWebAddress(url)) {
-        log_.error("refused to open the address \"" + describeForLog(url) +
-                   "\": only well-formed http and https addresses are opened");
+    if (std::string problem = webAddressProblem(url); !problem.empty()) {
+        log_.error("refused to open the address \"" + describeForLog(url) + "\": " + problem);
         return false;
     }
     urls_.emplace_back(url);

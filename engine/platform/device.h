@@ -37,6 +37,8 @@ public:
     const std::vector<std::string>& openedUrls() const { return urls_; }
     void setLaunchBrowser(bool on) { launchBrowser_ = on; }
     static bool isSafeWebAddress(std::string_view url);
+    // Why an address is not opened, or empty when it is safe to open.
+    static std::string webAddressProblem(std::string_view url);
 
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }

@@ -20,6 +20,7 @@ struct PreferenceStore::Entry {
     bool isString = false;
     int number = 0;
     std::string text;
+    bool pending = false;  // listed in pending_
 };
 
 namespace {
@@ -68,6 +69,15 @@ std::string utcStamp() {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
     return buf;
+}
+
+// Asks SQLite's file layer (the one that will write the store) whether the folder takes writing.
+bool folderWritable(const fs::path& dir) {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    int writable = 0;
+    std::string name = dir.empty() ? std::string(".") : dir.string();
+    if (!vfs || vfs->xAccess(vfs, name.c_str(), SQLITE_ACCESS_READWRITE, &writable) != SQLITE_OK) return true;
+    return writable != 0;
 }
 
 bool pathExists(const fs::path& p) {
@@ -122,6 +132,9 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, Log& log) : file_(s
 
 PreferenceStore::~PreferenceStore() {
     if (db_) commit(true);
+    if (!pending_.empty() || clearPending_)
+        log_.error("preference store " + file_.string() + ": closed with " + std::to_string(pending_.size()) +
+                   " value(s) that could not be written");
     closeDatabase();
 }
 
@@ -154,7 +167,7 @@ void PreferenceStore::setInt(std::string_view key, int value) {
     e.isString = false;
     e.number = value;
     std::string().swap(e.text);
-    write(key, e);
+    markPending(it->first, e);
 }
 
 void PreferenceStore::setString(std::string_view key, std::string_view value) {
@@ -169,7 +182,7 @@ void PreferenceStore::setString(std::string_view key, std::string_view value) {
     e.isString = true;
     e.number = 0;
     e.text.assign(value);
-    write(key, e);
+    markPending(it->first, e);
 }
 
 void PreferenceStore::flush() {
@@ -191,13 +204,8 @@ std::vector<PreferenceStore::Stored> PreferenceStore::entries() const {
 
 void PreferenceStore::clearAll() {
     entries_.clear();
-    if (!db_) return;
-    begin();
-    char* err = nullptr;
-    if (sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, &err) != SQLITE_OK) {
-        reportFailure("clearing the store");
-    }
-    sqlite3_free(err);
+    pending_.clear();
+    clearPending_ = true;
     commit(true);
 }
 
@@ -228,11 +236,26 @@ void PreferenceStore::openDatabase() {
         }
     }
     bool usable = !sizeEc && mainSize > 0;
-    if (!problem && usable) problem = inspectExisting();
+    bool inGoodOrder = false;
+    if (!problem && usable) {
+        problem = inspectExisting();
+        inGoodOrder = !problem;
+    }
     if (!problem) problem = usable ? createOrOpenForWriting() : createFresh();
     if (!problem) return;
 
     closeDatabase();
+    // A folder the game may not write to says nothing about the store in it: the store is left exactly
+    // as it is, and the game does not start without a place to keep the player's progress.
+    if (!folderWritable(file_.parent_path()))
+        throw std::runtime_error("cannot keep the preference store " + file_.string() + ": the folder " +
+                                 file_.parent_path().string() +
+                                 " does not allow writing (the store in it was left as it is; make the "
+                                 "folder writable or choose another with --data-dir)");
+    if (inGoodOrder)
+        throw std::runtime_error("the preference store " + file_.string() +
+                                 " is in good order but cannot be opened for writing (" + *problem +
+                                 "); it was left as it is");
     entries_.clear();
     moveAside(*problem);
     if (auto again = createFresh()) {
@@ -475,52 +498,73 @@ void PreferenceStore::closeDatabase() {
 
 // --- writing -------------------------------------------------------------------------------------------
 
-void PreferenceStore::begin() {
-    if (inTransaction_ || !db_) return;
-    int rc = sqlite3_step(begin_);
-    sqlite3_reset(begin_);
-    if (rc != SQLITE_DONE) {
-        reportFailure("starting a transaction");
-        return;
-    }
-    inTransaction_ = true;
+void PreferenceStore::markPending(const std::string& key, Entry& entry) {
+    if (entry.pending) return;
+    entry.pending = true;
+    pending_.push_back(key);
 }
 
-void PreferenceStore::write(std::string_view key, const Entry& entry) {
-    if (!db_) return;
-    begin();
-    sqlite3_bind_text(upsert_, 1, textPointer(key), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (entry.isString) {
-        sqlite3_bind_text(upsert_, 2, textPointer(entry.text), static_cast<int>(entry.text.size()),
-                          SQLITE_STATIC);
-    } else {
-        sqlite3_bind_int(upsert_, 2, entry.number);
+bool PreferenceStore::step(sqlite3_stmt* stmt) {
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE;
+}
+
+void PreferenceStore::rollback() {
+    // Some failures (a full disk) have rolled the transaction back already.
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    inTransaction_ = false;
+}
+
+// Writes every pending value in one transaction. On failure nothing of it is kept in the file, and every
+// value stays pending for the next try: a value committed in an earlier frame but rolled back with a
+// later one is never left behind.
+bool PreferenceStore::writePending() {
+    if (!step(begin_)) {
+        reportFailure("starting a transaction");
+        return false;
     }
-    int rc = sqlite3_step(upsert_);
-    sqlite3_reset(upsert_);
-    if (rc != SQLITE_DONE) {
-        reportFailure("writing a key");
-        // Some failures (a full disk) roll the whole transaction back.
-        inTransaction_ = !sqlite3_get_autocommit(db_);
-        return;
+    inTransaction_ = true;
+    if (clearPending_ && sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        reportFailure("clearing the store");
+        rollback();
+        return false;
     }
-    failing_ = false;
+    for (const std::string& key : pending_) {
+        auto it = entries_.find(key);
+        if (it == entries_.end()) continue;
+        const Entry& entry = *it->second;
+        sqlite3_bind_text(upsert_, 1, textPointer(key), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (entry.isString) {
+            sqlite3_bind_text(upsert_, 2, textPointer(entry.text), static_cast<int>(entry.text.size()),
+                              SQLITE_STATIC);
+        } else {
+            sqlite3_bind_int(upsert_, 2, entry.number);
+        }
+        if (!step(upsert_)) {
+            reportFailure("writing a key");
+            rollback();
+            return false;
+        }
+    }
+    if (!step(commit_)) {
+        reportFailure("committing a frame");
+        rollback();
+        return false;
+    }
+    inTransaction_ = false;
+    for (const std::string& key : pending_)
+        if (auto it = entries_.find(key); it != entries_.end()) it->second->pending = false;
+    pending_.clear();
+    clearPending_ = false;
+    unsynced_ = true;
+    if (failing_) reportRecovery();
+    return true;
 }
 
 void PreferenceStore::commit(bool sync) {
     if (!db_) return;
-    if (inTransaction_) {
-        int rc = sqlite3_step(commit_);
-        sqlite3_reset(commit_);
-        inTransaction_ = !sqlite3_get_autocommit(db_);
-        if (rc != SQLITE_DONE) {
-            reportFailure("committing a frame");
-            if (inTransaction_) return;  // still open (the lock was busy): the next frame retries
-        } else {
-            failing_ = false;
-            unsynced_ = true;
-        }
-    }
+    if ((!pending_.empty() || clearPending_) && !writePending()) return;
     if (sync && unsynced_) {
         // The frames' commits were appended without a sync. A checkpoint syncs the log first, then copies
         // it into the database file and syncs that too, so everything committed is on the disk.
@@ -529,14 +573,22 @@ void PreferenceStore::commit(bool sync) {
             return;
         }
         unsynced_ = false;
+        if (failing_) reportRecovery();
     }
 }
 
 void PreferenceStore::reportFailure(const char* what) {
-    // A full disk fails every write; one line until something succeeds again keeps the log readable.
+    // A full disk fails every frame's commit; one line until a commit succeeds keeps the log (which may
+    // be on that same disk) readable.
     if (failing_) return;
     failing_ = true;
-    log_.error("preference store " + file_.string() + ": " + what + " failed: " + sqlite3_errmsg(db_));
+    log_.error("preference store " + file_.string() + ": " + what + " failed: " + sqlite3_errmsg(db_) +
+               "; the values are kept and written as soon as the store takes writes again");
+}
+
+void PreferenceStore::reportRecovery() {
+    failing_ = false;
+    log_.info("preference store " + file_.string() + ": writing works again; every kept value is stored");
 }
 
 }  // namespace engine

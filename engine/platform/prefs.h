@@ -1,6 +1,8 @@
 // The persistent preference store: integers and strings by exact, case-sensitive key, kept in SQLite in
 // the data folder. Reads come from memory; writes are collected during a frame and committed in one
 // transaction when the frame ends, so a kill at any moment leaves every write of the completed frames.
+// A write that cannot be committed (a full disk) stays pending, and every later frame tries again, so
+// nothing the game has shown is lost once the disk takes writes again.
 #pragma once
 
 #include <cstddef>
@@ -77,13 +79,16 @@ private:
     std::optional<std::string> loadAll();
     void moveAside(const std::string& reason);
     void closeDatabase();
-    void begin();
     void commit(bool sync);
-    void write(std::string_view key, const Entry& entry);
+    bool writePending();
+    bool step(sqlite3_stmt* stmt);
+    void rollback();
+    void markPending(const std::string& key, Entry& entry);
     void reportFailure(const char* what);
     void noteKey(std::string_view key) const {
         if (watcher_) watcher_(key);
     }
+    void reportRecovery();
 
     std::filesystem::path file_;
     Log& log_;
@@ -94,10 +99,14 @@ private:
     bool inTransaction_ = false;
     // Commits that reached the write-ahead log but have not been synced to the disk yet.
     bool unsynced_ = false;
-    // A write failed and was reported; further failures stay quiet until a write succeeds.
+    // A write failed and was reported; further failures stay quiet until a commit succeeds.
     bool failing_ = false;
     std::unordered_map<std::string, std::unique_ptr<Entry>, KeyHash, std::equal_to<>> entries_;
     std::function<void(std::string_view)> watcher_;
+    // Keys whose value is not in the store file yet (written this frame, or kept from failed commits).
+    std::vector<std::string> pending_;
+    // clearAll ran and the file has not been emptied yet.
+    bool clearPending_ = false;
 };
 
 }  // namespace engine

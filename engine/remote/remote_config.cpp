@@ -1,10 +1,16 @@
 #include "engine/remote/remote_config.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -158,8 +164,54 @@ RemoteConfigService::RemoteConfigService(Engine& engine) : engine_(engine), cloc
     }
 }
 
+// What the worker thread of one HTTP request and the main thread share. The main thread keeps the
+// deadline; the worker keeps a duplicate of its socket here, so that the main thread can shut the
+// connection down at any moment (a shut-down socket wakes a blocked connect, send or receive at once,
+// and the duplicate keeps its number from being reused while it is held).
+struct RemoteConfigService::HttpExchange {
+    using Clock = std::chrono::steady_clock;
+    std::string url;
+    Clock::time_point deadline;
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool finished = false;
+    bool cancelled = false;
+    int socket = -1;
+    ParseResult result;
+
+    // Worker: the request opened a socket (the HTTP client's socket-options hook).
+    void adopt(int sock) {
+        std::lock_guard lock(mutex);
+        if (socket >= 0) ::close(socket);
+        socket = ::dup(sock);
+        if (cancelled) ::shutdown(sock, SHUT_RDWR);
+    }
+    // Worker: the request is over, whatever its outcome.
+    void finish(ParseResult r) {
+        std::lock_guard lock(mutex);
+        result = std::move(r);
+        finished = true;
+        if (socket >= 0) ::close(socket);
+        socket = -1;
+        answered.notify_all();
+    }
+    // Main thread: the answer is no longer wanted.
+    void cancel() {
+        std::lock_guard lock(mutex);
+        cancelled = true;
+        if (socket >= 0) ::shutdown(socket, SHUT_RDWR);
+    }
+    // Main thread: the answer if there is one by now (or, with `wait`, by the deadline).
+    std::optional<ParseResult> answer(bool wait) {
+        std::unique_lock lock(mutex);
+        if (wait) answered.wait_until(lock, deadline, [&] { return finished; });
+        if (!finished) return std::nullopt;
+        return result;
+    }
+};
+
 RemoteConfigService::~RemoteConfigService() {
-    reapWorkers(true);
+    cancelHttpRequests();
 }
 
 void RemoteConfigService::post(std::function<void()> fn) {
@@ -168,10 +220,11 @@ void RemoteConfigService::post(std::function<void()> fn) {
 
 void RemoteConfigService::advance(double realDelta) {
     clock_.advance(realDelta);
-    reapWorkers(limits_.frameWaitsForHttp);
+    collectHttpAnswers(limits_.frameWaitsForHttp);
 }
 
 void RemoteConfigService::reset() {
+    cancelHttpRequests();
     clock_.reset();
     defaults_.clear();
     fetched_.clear();
@@ -303,10 +356,15 @@ std::string authorityProblem(const std::string& authority) {
     return {};
 }
 
-// One GET of a remote document, with the service's timeout and body limit. Runs on a worker thread: it
-// touches nothing but its arguments.
+std::string timedOut(double timeoutSeconds, const std::string& url) {
+    return "timed out after " + seconds(timeoutSeconds) + " s without a complete answer from " + url;
+}
+
+// One GET of a remote document, with the service's deadline and body limit. Runs on a worker thread: it
+// touches nothing but its arguments; `onSocket` receives the connection's socket as soon as it exists.
 ParseResult httpFetch(const std::string& url, RemoteConfigService::Limits limits,
-                      const std::map<std::string, ConfigValue::Type>& expected) {
+                      const std::map<std::string, ConfigValue::Type>& expected,
+                      std::function<void(int)> onSocket) {
     ParseResult out;
     auto schemeEnd = url.find("://");
     std::string scheme = schemeEnd == std::string::npos ? "" : url.substr(0, schemeEnd);
@@ -327,11 +385,14 @@ ParseResult httpFetch(const std::string& url, RemoteConfigService::Limits limits
         out.error = "cannot use the address \"" + url + "\"";
         return out;
     }
+    // Each of these restarts with every byte that moves; the deadline of the whole exchange is kept by the
+    // service, which shuts the connection down when it passes.
     auto whole = static_cast<time_t>(limits.timeoutSeconds);
     auto micros = static_cast<time_t>((limits.timeoutSeconds - static_cast<double>(whole)) * 1e6);
     client.set_connection_timeout(whole, micros);
     client.set_read_timeout(whole, micros);
     client.set_write_timeout(whole, micros);
+    client.set_socket_options([onSocket](socket_t sock) { onSocket(static_cast<int>(sock)); });
 
     std::string body;
     bool oversize = false;
@@ -372,14 +433,14 @@ ParseResult httpFetch(const std::string& url, RemoteConfigService::Limits limits
         return out;
     }
     if (late) {
-        out.error = "timed out after " + seconds(limits.timeoutSeconds) + " s";
+        out.error = timedOut(limits.timeoutSeconds, url);
         return out;
     }
     if (!result) {
         httplib::Error error = result.error();
         if (error == httplib::Error::ConnectionTimeout ||
             (error == httplib::Error::Read && elapsed() >= limits.timeoutSeconds * 0.9))
-            out.error = "timed out after " + seconds(limits.timeoutSeconds) + " s";
+            out.error = timedOut(limits.timeoutSeconds, url);
         else if (error == httplib::Error::Connection)
             out.error = "cannot reach the server at " + base + " (" + httplib::to_string(error) + ")";
         else
@@ -435,39 +496,56 @@ ParseResult RemoteConfigService::readLocal() const {
 }
 
 void RemoteConfigService::fetchHttp(std::function<void(const FetchOperation&)> done) {
-    auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::uint64_t generation = clock_.generation();
-    std::thread worker([this, url = source_.url, limits = limits_, expected = expected_, generation, done,
-                        finished, alive = clock_.alive()] {
+    auto exchange = std::make_shared<HttpExchange>();
+    exchange->url = source_.url;
+    exchange->deadline = HttpExchange::Clock::now() +
+                         std::chrono::duration_cast<HttpExchange::Clock::duration>(
+                             std::chrono::duration<double>(std::max(0.0, limits_.timeoutSeconds)));
+    // The worker holds only its own copies and the exchange, so it may outlive the service: a quit never
+    // waits for a server that does not answer.
+    std::thread([url = source_.url, limits = limits_, expected = expected_, exchange] {
         ParseResult result;
         // Nothing thrown on this thread may end the game: whatever goes wrong is a failed fetch.
         try {
-            result = httpFetch(url, limits, expected);
+            result = httpFetch(url, limits, expected, [exchange](int sock) { exchange->adopt(sock); });
         } catch (const std::exception& e) {
             result.error = "the request to \"" + url + "\" failed: " + e.what();
         } catch (...) {
             result.error = "the request to \"" + url + "\" failed";
         }
-        // The answer goes back to the main thread; the service reads it at step 1 of a frame.
-        engine_.post([this, alive, generation, done, result = std::move(result)] {
-            if (alive.expired()) return;
-            if (httpListener_ && generation == clock_.generation()) httpListener_(result);
-            finishFetch(generation, result, done);
-        });
-        finished->store(true);
-    });
-    workers_.push_back({std::move(worker), finished});
+        exchange->finish(std::move(result));
+    }).detach();
+    exchanges_.push_back({std::move(exchange), clock_.generation(), std::move(done)});
 }
 
-void RemoteConfigService::reapWorkers(bool all) {
-    for (auto it = workers_.begin(); it != workers_.end();) {
-        if (all || it->finished->load()) {
-            if (it->thread.joinable()) it->thread.join();
-            it = workers_.erase(it);
-        } else {
-            ++it;
+void RemoteConfigService::collectHttpAnswers(bool wait) {
+    for (auto it = exchanges_.begin(); it != exchanges_.end();) {
+        std::optional<ParseResult> result = it->exchange->answer(wait);
+        if (!result) {
+            if (HttpExchange::Clock::now() < it->exchange->deadline) {
+                ++it;
+                continue;
+            }
+            // Past the deadline: whatever the server is still doing, this fetch has failed.
+            it->exchange->cancel();
+            result.emplace();
+            result->error = timedOut(limits_.timeoutSeconds, it->exchange->url);
         }
+        // The answer reaches the game at step 1 of the next frame, as every service answer does (a timeout
+        // too: a recorded session gives back what the game saw).
+        clock_.post(
+            [this, generation = it->generation, done = std::move(it->done), result = std::move(*result)] {
+                if (httpListener_) httpListener_(result);
+                finishFetch(generation, result, done);
+            });
+        it = exchanges_.erase(it);
     }
+}
+
+void RemoteConfigService::cancelHttpRequests() {
+    for (auto& pending : exchanges_)
+        pending.exchange->cancel();
+    exchanges_.clear();
 }
 
 std::filesystem::path RemoteConfigService::crashReportFile() const {

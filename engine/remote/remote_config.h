@@ -1,7 +1,8 @@
 // The remote configuration service: a dependency check, in-app defaults, a fetch with a cache expiry,
 // fetch information, activation and typed values by key. Fetched values come from one source:
 //   - a JSON file (the embedded default, content/remote_config.json),
-//   - an HTTP(S) address (--remote-config URL), fetched on a worker thread with a timeout and a body limit,
+//   - an HTTP(S) address (--remote-config URL), fetched on a worker thread with one deadline for the whole
+//     exchange (connecting, the headers, the body) and a body limit,
 //   - values held in memory (the runner's simulated server),
 //   - the answers of a recorded session (the runner replaying a recording made against an HTTP server:
 //     each fetch waits for the answer the recording gives it).
@@ -14,7 +15,6 @@
 // report to crash_reports.log in the data folder.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -22,7 +22,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <variant>
 #include <vector>
 
@@ -95,16 +94,19 @@ public:
         ConfigDocument values;
     };
     struct Limits {
-        double timeoutSeconds = 10.0;  // connection, read and write timeout of an HTTP fetch
+        // The deadline of a whole HTTP exchange: connecting, sending, the headers and the body. A server
+        // that drips its answer a byte at a time is cut off here all the same.
+        double timeoutSeconds = 10.0;
         std::size_t maxBodyBytes = 64 * 1024;
         double localLatency = 0.2;  // seconds of real time for a file or in-memory fetch
         // A headless run advances its clock as fast as the CPU allows, so a network answer would seem
-        // to take many seconds of game time; there the frame waits for an HTTP answer (bounded by the
-        // timeout) and the answer arrives on the next frame, as it would on a quick network.
+        // to take many seconds of game time; there the frame waits for an HTTP answer (never past the
+        // deadline) and the answer arrives on the next frame, as it would on a quick network.
         bool frameWaitsForHttp = false;
     };
 
     explicit RemoteConfigService(Engine& engine);
+    // Never waits on the network: requests still under way are cut off and left to end on their own.
     ~RemoteConfigService();
     RemoteConfigService(const RemoteConfigService&) = delete;
     RemoteConfigService& operator=(const RemoteConfigService&) = delete;
@@ -125,6 +127,8 @@ public:
     ConfigValue value(const std::string& key) const;
     const ConfigDocument& activeValues() const { return active_; }
     bool fetchInFlight() const { return inFlight_ > 0; }
+    // HTTP requests whose answer the service still waits for.
+    std::size_t httpRequestsUnderWay() const { return exchanges_.size(); }
     int fetchCount() const { return fetchCount_; }
 
     // ---- crash reports ----
@@ -165,7 +169,10 @@ private:
                      std::function<void(const FetchOperation&)> done);
     void fetchHttp(std::function<void(const FetchOperation&)> done);
     ParseResult readLocal() const;
-    void reapWorkers(bool all);
+    // Hands the answers of finished HTTP requests (or a timeout for those past their deadline) to the
+    // main thread; with `wait`, first waits for each request's answer, never past its deadline.
+    void collectHttpAnswers(bool wait);
+    void cancelHttpRequests();
 
     Engine& engine_;
     Source source_;
@@ -183,11 +190,14 @@ private:
     double lastSuccessAt_ = -1;
     int inFlight_ = 0;
     int fetchCount_ = 0;
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> finished;
+    // One HTTP request on its worker thread; the worker shares nothing with the service but this.
+    struct HttpExchange;
+    struct PendingHttp {
+        std::shared_ptr<HttpExchange> exchange;
+        std::uint64_t generation;
+        std::function<void(const FetchOperation&)> done;
     };
-    std::vector<Worker> workers_;
+    std::vector<PendingHttp> exchanges_;
     struct WaitingFetch {
         std::uint64_t generation;
         std::function<void(const FetchOperation&)> done;

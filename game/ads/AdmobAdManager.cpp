@@ -107,13 +107,18 @@ void AdmobAdManager::onCreated() {
 void AdmobAdManager::InitAds() {
     if (!primary()) return;
     configRemoteValues();
-    if (isAdmobIntiaalized) return;
-    // The flag is set only when the SDK answers, so a second call before that initialises again.
-    if (auto* sdk = network())
+    // The SDK starts once per run. A slow SDK is still starting when the watchdog's first check asks
+    // again (1.1 s after the launch's focus gain); starting it a second time would request every advert
+    // twice and hand over twice, losing a press made on the first "loading" scene.
+    if (isAdmobIntiaalized || sdkStarting_) return;
+    if (auto* sdk = network()) {
+        sdkStarting_ = true;
         sdk->initialize(callback("advert initialisation", [](AdmobAdManager& m) {
+            m.sdkStarting_ = false;
             m.isAdmobIntiaalized = true;
             m.onInitializationComp();
         }));
+    }
 }
 
 void AdmobAdManager::configRemoteValues() {
@@ -139,6 +144,9 @@ void AdmobAdManager::onInitializationComp() {
     LoadAppOpenAd();
     LoadRewardedInterstitialAd();
     LoadRewardedAd();
+    // The start scene hands over to the game once per run, whoever reports the SDK ready again.
+    if (handedOver_) return;
+    handedOver_ = true;
     startRoutine(LoadNextScene());
 }
 

@@ -111,6 +111,10 @@ public:
 private:
     engine::ads::AdNetwork* network();
     void configRemoteValues();
+    // Our own start-up state: the SDK has been asked to start and has not answered yet; the hand-over
+    // to the next scene has begun.
+    bool sdkStarting_ = false;
+    bool handedOver_ = false;
     engine::Routine LoadNextScene();
     engine::Routine showInstersitialAd();
     void RegisterReloadHandler(engine::ads::FullScreenAd& ad);

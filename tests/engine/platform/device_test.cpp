@@ -44,7 +44,6 @@ TEST_F(DeviceTest, OpensOnlyHttpAndHttpsAddresses) {
         {"https://example.com/path?q=1&r=2#top", true},
         {"HTTPS://Example.COM/", true},
         {"hTtP://example.com:8080/", true},
-        {"https://user@example.com/", true},
         {"http://[2001:db8::1]:8080/x", true},
         {"https://example.com/a%20b", true},
         // Shell syntax is harmless here: the address is never read by a shell.
@@ -62,6 +61,14 @@ TEST_F(DeviceTest, OpensOnlyHttpAndHttpsAddresses) {
         {"http:///path", false},
         {"http://:80/", false},
         {"http://user@/", false},
+        // A user name in front of the server disguises where the address really goes.
+        {"https://trusted@evil/", false},
+        {"https://user@example.com/", false},
+        {"https://user:secret@example.com:443/", false},
+        {"http://example.com@evil.example/path", false},
+        {"https://@example.com/", false},
+        {"https://example.com/profile@home", true},  // an @ in the path is not user-info
+        {"https://example.com/?mail=a@b.example", true},
         {"http://[]/", false},
         {"http:example.com", false},
         {"httpx://example.com", false},
@@ -101,6 +108,12 @@ TEST_F(DeviceTest, RefusedAddressIsLoggedOnOneLine) {
     const std::string& text = log_.lines()[0].text;
     EXPECT_NE(text.find("javascript:alert(1)"), std::string::npos) << text;
     EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+
+    log_.clear();
+    device_.openUrl("https://trusted@evil/");
+    ASSERT_EQ(log_.lines().size(), 1u);
+    EXPECT_NE(log_.lines()[0].text.find("user name before its server"), std::string::npos)
+        << log_.lines()[0].text;
 }
 
 // A stand-in for xdg-open on PATH that reports its arguments through an inherited pipe, so the test sees

@@ -20,6 +20,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/platform/failing_vfs.h"
 #include "engine/platform/log.h"
 #include "tests/support/temp_dir.h"
 
@@ -232,6 +233,111 @@ std::string roundKey(int round, const char* name, int index = -1) {
     key += name;
     if (index >= 0) key += std::to_string(index);
     return key;
+}
+
+// On a full disk every commit fails. The values the game wrote stay readable, stay pending, and are
+// committed by the first frame whose commit succeeds, even when nothing writes them again; the failure
+// is logged once and the recovery once, however many frames failed in between.
+TEST_F(PrefsTest, WritesDuringAFullDiskAreKeptAndCommittedOnceItTakesWritesAgain) {
+    test::FullDiskVfs disk;
+    auto store = open();
+    store->setInt("coins", 100);
+    store->setString("PlayerName", "Ana");
+    store->endFrame();
+
+    disk.setFull(true);
+    store->setInt("coins", 350);  // a value committed before, now changed
+    store->setInt("levels2", 1);  // a new key
+    store->setString("PlayerName", "Ana Lucia");
+    for (int frame = 0; frame < 200; ++frame)
+        store->endFrame();
+    store->flush();
+    EXPECT_GT(disk.failedWrites(), 0) << "the disk never refused a write";
+    EXPECT_EQ(store->getInt("coins"), 350) << "the session shows what the game wrote";
+    EXPECT_EQ(store->getString("PlayerName"), "Ana Lucia");
+    ASSERT_EQ(errors().size(), 1u) << "one line for the whole failure";
+    EXPECT_NE(errors()[0].find("failed"), std::string::npos) << errors()[0];
+    EXPECT_NE(errors()[0].find(file_.string()), std::string::npos) << errors()[0];
+
+    // Space is back: the next frame commits everything kept, with no new write to prompt it.
+    disk.setFull(false);
+    store->endFrame();
+    store->endFrame();
+    std::size_t recoveries = 0;
+    for (const auto& line : log_.lines())
+        if (line.text.find("writing works again") != std::string::npos) ++recoveries;
+    EXPECT_EQ(recoveries, 1u);
+    EXPECT_EQ(errors().size(), 1u);
+
+    // The store's own recovery: the files as a kill right now would leave them (no flush, no clean close)
+    // hold every value.
+    const fs::path copy = dir_ / "copy.db";
+    for (const char* suffix : {"", "-wal", "-shm"})
+        if (fs::exists(file_.string() + suffix))
+            fs::copy_file(file_.string() + suffix, copy.string() + suffix);
+    Log copyLog;
+    copyLog.setEcho(false);
+    PreferenceStore reopened(copy, copyLog);
+    EXPECT_EQ(reopened.getInt("coins"), 350);
+    EXPECT_EQ(reopened.getInt("levels2"), 1);
+    EXPECT_EQ(reopened.getString("PlayerName"), "Ana Lucia");
+    store.reset();
+    store = open();
+    EXPECT_EQ(store->getInt("coins"), 350);
+    EXPECT_EQ(store->getString("PlayerName"), "Ana Lucia");
+}
+
+// A store closed while the disk is still full says what it could not keep.
+TEST_F(PrefsTest, ClosingWithValuesTheDiskRefusedSaysSo) {
+    test::FullDiskVfs disk;
+    auto store = open();
+    disk.setFull(true);
+    store->setInt("coins", 7);
+    store->endFrame();
+    store.reset();
+    disk.setFull(false);
+    auto errs = errors();
+    ASSERT_EQ(errs.size(), 2u);
+    EXPECT_NE(errs[1].find("closed with 1 value(s) that could not be written"), std::string::npos) << errs[1];
+    EXPECT_FALSE(open()->hasKey("coins"));
+}
+
+// A store in good order that the game may not write is not damage: it is never moved aside, and the
+// error says what is really wrong (the folder, or the file) instead of calling the store unreadable.
+TEST_F(PrefsTest, AGoodStoreThatCannotBeWrittenIsLeftAsItIsWithTheRealReason) {
+    {
+        auto store = open();
+        store->setInt("coins", 900);
+        store->flush();
+    }
+    const std::string before = readBytes(file_);
+    using Refusal = test::FullDiskVfs::Refusal;
+    struct Case {
+        Refusal refusal;
+        std::string says;
+    };
+    const Case cases[] = {
+        {Refusal::ReadOnlyFolder, "the folder " + file_.parent_path().string() + " does not allow writing"},
+        {Refusal::ReadOnlyFile,
+         "is in good order but cannot be opened for writing (the file is not writable)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        test::FullDiskVfs disk;
+        disk.setRefusal(c.refusal);
+        try {
+            open();
+            ADD_FAILURE() << "the store opened";
+        } catch (const std::runtime_error& e) {
+            std::string message = e.what();
+            EXPECT_NE(message.find(c.says), std::string::npos) << message;
+            EXPECT_NE(message.find(file_.string()), std::string::npos) << message;
+            EXPECT_EQ(message.find("unreadable"), std::string::npos) << message;
+        }
+        EXPECT_TRUE(movedAside().empty());
+        EXPECT_EQ(readBytes(file_), before) << "the store was changed";
+    }
+    EXPECT_EQ(open()->getInt("coins"), 900);
 }
 
 // A writer is killed at random moments (while opening, writing, committing, checkpointing); each time the

@@ -124,6 +124,15 @@ protected:
         frames(1);
         EXPECT_TRUE(done);
     }
+    // Runs frames until the server has the request's connection (bounded in wall-clock time).
+    void awaitConnection(const test::DripServer& server) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (server.accepted() == 0 && std::chrono::steady_clock::now() < until) {
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(server.accepted(), 1);
+    }
     bool loggedError(const std::string& text) const {
         for (auto& l : engine_->log().lines())
             if (l.level == engine::Log::Level::Error && l.text.find(text) != std::string::npos) return true;
@@ -313,6 +322,79 @@ TEST_F(RemoteServiceTest, everyHttpFailureIsAFailedFetchWithItsReason) {
     server.setConfig(R"({"seconds": 5})");
     useUrl(server.url("/config"));
     EXPECT_TRUE(fetchNow().succeeded);
+}
+
+// A server that sends its headers one byte at a time restarts every per-read timeout; the deadline
+// covers the whole exchange, so the fetch fails at it and the connection is shut down.
+TEST_F(RemoteServiceTest, aServerDrippingItsHeadersIsCutOffAtTheDeadline) {
+    test::DripServer server;
+    service().limits().timeoutSeconds = 0.3;
+    useUrl(server.url());
+    std::optional<FetchOperation> got;
+    service().fetch(0, [&](const FetchOperation& op) { got = op; });
+    frames(1);  // headless: this frame waits for the answer, but never past the deadline
+    EXPECT_FALSE(got) << "an answer reaches the game at the start of the next frame";
+    frames(1);
+    ASSERT_TRUE(got);
+    EXPECT_FALSE(got->succeeded);
+    EXPECT_NE(got->error.find("timed out after 0.3 s"), std::string::npos) << got->error;
+    EXPECT_NE(got->error.find(server.url()), std::string::npos) << got->error;
+    EXPECT_TRUE(loggedError("timed out after 0.3 s"));
+    EXPECT_EQ(service().info().lastFetchStatus, FetchStatus::Failure);
+    EXPECT_EQ(service().httpRequestsUnderWay(), 0u);
+    EXPECT_TRUE(server.waitForHangUp(std::chrono::seconds(2))) << "the connection is shut down";
+    EXPECT_FALSE(server.gaveUp()) << "the fetch ended at its deadline, not when the server gave up";
+}
+
+// In the window the frames go on while a request is under way; the fetch still fails at its deadline.
+TEST_F(RemoteServiceTest, framesThatDoNotWaitStillSeeTheFetchFailAtTheDeadline) {
+    test::DripServer server;
+    service().limits().timeoutSeconds = 0.3;
+    service().limits().frameWaitsForHttp = false;
+    useUrl(server.url());
+    std::optional<FetchOperation> got;
+    service().fetch(0, [&](const FetchOperation& op) { got = op; });
+    int framesRun = 0;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!got && std::chrono::steady_clock::now() < until) {
+        frames(1);
+        ++framesRun;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(got);
+    EXPECT_GT(framesRun, 2) << "frames did not wait for the network";
+    EXPECT_NE(got->error.find("timed out after 0.3 s"), std::string::npos) << got->error;
+    EXPECT_FALSE(server.gaveUp());
+}
+
+// Quitting the game destroys the service with a request under way: it cuts the request off and does not
+// wait for the server (which would drip for 10 s more).
+TEST_F(RemoteServiceTest, aQuitNeverWaitsForAServerThatDoesNotAnswer) {
+    test::DripServer server;
+    service().limits().timeoutSeconds = 60;
+    service().limits().frameWaitsForHttp = false;
+    useUrl(server.url());
+    service().fetch(0, nullptr);
+    awaitConnection(server);
+    engine_.reset();
+    EXPECT_FALSE(server.gaveUp()) << "the engine waited for the server";
+    EXPECT_TRUE(server.waitForHangUp(std::chrono::seconds(2))) << "the request was cut off";
+}
+
+// A new run forgets a request of the earlier one: its late answer never reaches the new run.
+TEST_F(RemoteServiceTest, aNewRunCutsOffTheEarlierRunsRequest) {
+    test::DripServer server;
+    service().limits().timeoutSeconds = 60;
+    service().limits().frameWaitsForHttp = false;
+    useUrl(server.url());
+    bool answered = false;
+    service().fetch(0, [&](const FetchOperation&) { answered = true; });
+    awaitConnection(server);
+    engine_->launch();
+    EXPECT_EQ(service().httpRequestsUnderWay(), 0u);
+    EXPECT_TRUE(server.waitForHangUp(std::chrono::seconds(2)));
+    frames(3);
+    EXPECT_FALSE(answered);
 }
 
 TEST_F(RemoteServiceTest, anHttpFetchOfflineFailsWithoutTryingTheServer) {

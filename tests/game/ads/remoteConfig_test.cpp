@@ -166,14 +166,36 @@ TEST_F(RemoteConfigTest, onceTheValuesAreInAReconnectionAsksForEveryFullScreenFo
     EXPECT_EQ(service().fetchCount(), 1) << "the remote values are read once per run";
 }
 
-TEST_F(RemoteConfigTest, twoInitialisationsBeforeTheSdkAnswersBothRunTheirCompletion) {
+// A slow SDK is still starting when the watchdog's first check (1.1 s after the launch's focus gain)
+// resumes the remote configuration, which asks the ad manager to start again. That request still applies
+// the remote settings, but the SDK starts once and the start scene hands over once.
+TEST_F(RemoteConfigTest, aStartRequestWhileTheSdkIsStartingDoesNothingAndTheHandOverHappensOnce) {
     network().settings().initDelay = 2.0;
     eng().launch();
     ASSERT_TRUE(runUntil([&] { return remoteConfig::instance && holder().dataFetched; }));
+    ASSERT_TRUE(runUntil([&] { return logged("-----------------------------wasPaused"); }, 3))
+        << "the watchdog's first check resumes the holder";
     ads().InitAds();
-    EXPECT_EQ(network().initializeCount(), 2);
-    seconds(2.5);
-    EXPECT_EQ(logCount("LoadingScene"), 2u);
+    EXPECT_EQ(logCount("Remotelt stop Ads"), 3u) << "every request applies the remote settings";
+    EXPECT_FALSE(ads().isAdmobIntiaalized);
+    EXPECT_EQ(network().initializeCount(), 1);
+    ASSERT_TRUE(runUntil([&] { return eng().world().sceneName() == "loading"; }, 6));
+    // A weak reference to the loading scene's object reads null once a second load has replaced it.
+    engine::Ref<engine::SceneObject> firstLoad(eng().world().find("LoadingPlaceholder"));
+    ASSERT_TRUE(firstLoad);
+    seconds(4);
+    EXPECT_EQ(logCount("LoadingScene"), 1u);
+    EXPECT_EQ(requests("interstitial"), 1u);
+    EXPECT_EQ(requests("appopen"), 1u);
+    EXPECT_EQ(network().initializeCount(), 1);
+    EXPECT_TRUE(firstLoad) << "the loading scene was loaded again";
+
+    // Once the SDK has answered, later requests only apply the settings: no second hand-over either.
+    ads().InitAds();
+    ads().onInitializationComp();
+    seconds(4);
+    EXPECT_EQ(logCount("LoadingScene"), 1u);
+    EXPECT_TRUE(firstLoad);
 }
 
 TEST_F(RemoteConfigTest, crashReportsFollowTheSwitchTurnedOnAtStartUp) {
@@ -206,6 +228,7 @@ TEST_F(RemoteConfigTest, aRealFetchOverHttpFillsTheSettings) {
 TEST_F(RemoteConfigTest, badRemoteInputIsAFailedFetchWithItsReasonAndTheNextReconnectionTriesAgain) {
     test::LoopbackServer server(4096);
     ASSERT_TRUE(server.running());
+    test::DripServer drip;
     service().limits().timeoutSeconds = 0.3;
     service().limits().maxBodyBytes = 1024;
     struct Case {
@@ -220,6 +243,7 @@ TEST_F(RemoteConfigTest, badRemoteInputIsAFailedFetchWithItsReasonAndTheNextReco
          "key \"timeToShowAdsInSeconds\": expected a number, found a text"},
         {"HTTP error status", server.url("/status/500"), "", "HTTP error status 500"},
         {"timeout", server.silentUrl(), "", "timed out after 0.3 s"},
+        {"headers dripping a byte at a time", drip.url(), "", "timed out after 0.3 s"},
         {"body over the limit", server.url("/big"), "", "over the size limit"},
         {"unreachable server", test::LoopbackServer::unreachableUrl(), "", "cannot reach the server"},
     };
