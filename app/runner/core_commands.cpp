@@ -186,7 +186,10 @@ void addCommands(Runner& r) {
     });
     r.addCommand("call", [](Runner& r, const Line& line) {
         needTokens(line, 2, "call Class.action [ARG]");
-        auto [cls, action] = classMember(line, line.tokens[1]);
+        // Named, not structured, bindings: the guarded call below captures them.
+        const auto member = classMember(line, line.tokens[1]);
+        const std::string& cls = member.first;
+        const std::string& action = member.second;
         engine::Component& c = r.instance(line, cls);
         const engine::TypeInfo* info = engine::types().typeOf(c);
         const engine::ActionInfo* a = info->action(action);

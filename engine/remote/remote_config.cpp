@@ -106,9 +106,7 @@ const char* typeWord(ConfigValue::Type t) {
     return "a value";
 }
 
-}  // namespace
-
-ParseResult parseDocument(const std::string& text, const std::map<std::string, ConfigValue::Type>& expected) {
+ParseResult parseValues(const std::string& text, const std::map<std::string, ConfigValue::Type>& expected) {
     ParseResult out;
     nlohmann::json doc;
     try {
@@ -146,6 +144,15 @@ ParseResult parseDocument(const std::string& text, const std::map<std::string, C
         }
         out.values[key] = std::move(v);
     }
+    return out;
+}
+
+}  // namespace
+
+ParseResult parseDocument(const std::string& text, const std::map<std::string, ConfigValue::Type>& expected) {
+    ParseResult out = parseValues(text, expected);
+    // A refused document brings no values at all, not the ones read before the fault.
+    if (!out.ok()) out.values.clear();
     return out;
 }
 

@@ -40,6 +40,7 @@ TEST(RemoteDocument, acceptsAnObjectOfScalarsAndNamesWhatIsWrongOtherwise) {
         {R"({"seconds": false})", "key \"seconds\": expected a number, found a boolean"},
         {R"({"flag": [1]})", "key \"flag\": expected a boolean, a number or a text, found a list"},
         {R"({"seconds": null})", "found null"},
+        {R"({"other": 1, "flag": true, "seconds": "late"})", "key \"seconds\": expected a number"},
         // Structured values under keys the game does not read are passed over.
         {R"({"flag": true, "later": [1], "nested": {"a": 1}, "none": null})", nullptr},
     };
@@ -51,6 +52,7 @@ TEST(RemoteDocument, acceptsAnObjectOfScalarsAndNamesWhatIsWrongOtherwise) {
         } else {
             EXPECT_FALSE(result.ok());
             EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+            EXPECT_TRUE(result.values.empty()) << "a refused document brings no values";
         }
     }
     auto good = parseDocument(R"({"flag": true, "seconds": 90.5, "other": "text"})", expected);
