@@ -74,7 +74,6 @@ private:
 
 void BM_DemoSoak(benchmark::State& state) {
     const int count = plays();
-    const std::string demo = (std::filesystem::path(BUSLINE_CONTENT_DIR) / "demo" / "demo.scn").string();
     auto dir = std::filesystem::temp_directory_path() / ("busline-soak-" + std::to_string(::getpid()));
     for (auto _ : state) {
         std::vector<double> ms;
@@ -85,6 +84,7 @@ void BM_DemoSoak(benchmark::State& state) {
             options.engine.dataDir = dir;
             options.echoLog = false;
             runner::Runner r(options);
+            const std::string demo = (r.engine().config().contentDir / "demo" / "demo.scn").string();
             QuietStdout quiet;
             for (int i = 0; i < count; ++i) {
                 auto t0 = std::chrono::steady_clock::now();

@@ -114,6 +114,10 @@ ParseResult parseValues(const std::string& text, const std::map<std::string, Con
     } catch (const nlohmann::json::parse_error& e) {
         out.error = std::string("malformed JSON: ") + e.what();
         return out;
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double (1e999) is well-formed text the parser still cannot hold.
+        out.error = std::string("malformed JSON: ") + e.what();
+        return out;
     }
     if (!doc.is_object()) {
         out.error = std::string("the document must be an object of key -> value, found ") + jsonKind(doc);

@@ -41,6 +41,8 @@ TEST(RemoteDocument, acceptsAnObjectOfScalarsAndNamesWhatIsWrongOtherwise) {
         {R"({"flag": [1]})", "key \"flag\": expected a boolean, a number or a text, found a list"},
         {R"({"seconds": null})", "found null"},
         {R"({"other": 1, "flag": true, "seconds": "late"})", "key \"seconds\": expected a number"},
+        {R"({"seconds": 1e999})", "malformed JSON"},
+        {R"({"other": -77777777777777777777777777e6666})", "number overflow"},
         // Structured values under keys the game does not read are passed over.
         {R"({"flag": true, "later": [1], "nested": {"a": 1}, "none": null})", nullptr},
     };
