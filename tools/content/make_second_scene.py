@@ -749,7 +749,9 @@ def routes_scenario():
             lines.append(f"waitfor active {root}/{name} false within 120")
             lines.append("expect prop Bus Rigidbody.kinematic true")
             if kind == "stop":
-                lines += ["waitfor shown Canvas/StopCover false within 20", "tap Canvas/HUD/Door",
+                # The door button sits under the loading-advert panel until the stop's advert has gone.
+                lines += ["waitfor shown Canvas/StopCover false within 20",
+                          "waitfor shown AdsManager/Canvas/LoadingAdPanel false within 15", "tap Canvas/HUD/Door",
                           "waitfor prop Bus Rigidbody.kinematic false within 45"]
             else:
                 lines += ["waitfor shown Canvas/TollPanel true within 30", "tap Canvas/TollPanel/Pay",
