@@ -14,7 +14,10 @@ namespace engine {
 Engine::Engine(EngineConfig config) : config_(std::move(config)), device_(log_) {
     log_.setEcho(config_.echoLog);
     if (config_.contentDir.empty()) config_.contentDir = locateContent(binaryPlaces());
-    if (auto names = readBuildList(config_.contentDir); !names.empty()) config_.buildList = names;
+    if (auto names = readBuildList(config_.contentDir); !names.empty()) {
+        config_.buildList = names;
+        checkBuildList();
+    }
     registerEngineTypes();
     scheduler_ = std::make_unique<Scheduler>(time_, log_);
     world_ = std::make_unique<World>(*this);
@@ -117,7 +120,10 @@ void Engine::launch(bool fresh) {
     loadAssets(*this, config_.contentDir / "assets");
     for (System* s : systems_)
         s->onLaunch();
-    loadSceneNow(config_.buildList.at(0));
+    if (config_.buildList.empty())
+        throw ContentError((config_.contentDir / "build.json").string() +
+                           ": no build list, so there is no first scene to launch");
+    loadSceneNow(config_.buildList.front());
     focusOnFirstFrame_ = true;
 }
 
@@ -163,6 +169,16 @@ int Engine::buildIndexOf(const std::string& name) const {
     for (std::size_t i = 0; i < config_.buildList.size(); ++i)
         if (config_.buildList[i] == name) return static_cast<int>(i);
     return -1;
+}
+
+void Engine::checkBuildList() const {
+    for (std::size_t i = 0; i < config_.buildList.size(); ++i) {
+        std::filesystem::path file = scenePath(config_.buildList[i]);
+        if (!std::filesystem::exists(file))
+            throw ContentError((config_.contentDir / "build.json").string() + ": entry " + std::to_string(i) +
+                               " \"" + config_.buildList[i] + "\" names no scene (there is no " +
+                               file.string() + ")");
+    }
 }
 
 std::filesystem::path Engine::scenePath(const std::string& name) const {

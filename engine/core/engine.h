@@ -53,8 +53,9 @@ struct EngineConfig {
     bool echoLog = true;
     bool offline = false;           // --offline: the device reports no internet
     std::string remoteConfigUrl;    // --remote-config URL: fetch remote settings from there
-    std::vector<std::string> buildList = {"start",  "loading",    "splash", "UserProfile",
-                                          "mainmanu", "gameplay", "gameplay 8", "garage"};
+    // The scenes in build order. The content folder's build.json, when it has one, gives the list (and
+    // every scene it names must have its file); a list given here serves content without one.
+    std::vector<std::string> buildList;
 };
 
 // Bad content (scene files, assets, prefabs): the message names the file, the location and the reason.
@@ -117,6 +118,8 @@ public:
     const std::vector<std::string>& buildList() const { return config_.buildList; }
     int buildIndexOf(const std::string& name) const;
     std::filesystem::path scenePath(const std::string& name) const;
+    // Every scene the content folder's build list names has its file; throws ContentError naming the entry.
+    void checkBuildList() const;
     // Requests: applied at the end of the frame.
     void loadScene(const std::string& name);
     void loadScene(int buildIndex);

@@ -1,6 +1,7 @@
 #include "game/menus/level_buttons.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/script.h"
 #include "engine/ui/ui.h"
 #include "game/ads/AdsManager.h"
 
@@ -23,6 +24,30 @@ void unlockLevelButtons(engine::Engine& engine, const std::vector<engine::Ref<en
         button->interactable = true;
         lock->setActive(false);
     }
+}
+
+namespace {
+
+// Waits of game time, as a script's own routine would wait.
+engine::WaitAwaiter gameSeconds(double seconds) {
+    return {{engine::WaitRequest::Clock::Game, seconds}};
+}
+
+engine::Routine loadlevel(engine::Engine& engine) {
+    co_await gameSeconds(4.0);
+    hideLevelBanners();
+    co_await gameSeconds(1.0);
+    engine.loadScene("gameplay");
+}
+
+}  // namespace
+
+void loadRouteSceneAfterAdverts(engine::Script& list, const engine::Ref<engine::SceneObject>& adsloading,
+                                const engine::Ref<engine::SceneObject>& loadingPanel) {
+    requestLevelAdverts();
+    adsloading->setActive(false);
+    loadingPanel->setActive(true);
+    list.startRoutine(loadlevel(list.engine()));
 }
 
 void requestLevelAdverts() {

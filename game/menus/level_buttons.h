@@ -12,7 +12,8 @@
 
 namespace engine {
 class Engine;
-}
+class Script;
+}  // namespace engine
 
 namespace game {
 
@@ -21,6 +22,12 @@ namespace game {
 // is reported (naming `owner` and the entry) and skipped.
 void unlockLevelButtons(engine::Engine& engine, const std::vector<engine::Ref<engine::SceneObject>>& buttons,
                         const IntKeyFamily& flags, const std::string& owner);
+
+// The route scene's two lists (pick and parking), 2 seconds after the level was chosen: the bottom-left
+// rectangle banner and an interstitial are asked for, the advert-wait panel gives way to the loading
+// panel, and `loadlevel` runs on `list`: 4 s, both banners away, 1 s, then "gameplay" loads.
+void loadRouteSceneAfterAdverts(engine::Script& list, const engine::Ref<engine::SceneObject>& adsloading,
+                                const engine::Ref<engine::SceneObject>& loadingPanel);
 
 // The bottom-left rectangle banner and an interstitial, asked for while the loading panel comes up.
 void requestLevelAdverts();

@@ -21,18 +21,9 @@ void parkinglevelockimg::Selectlevel(int level1) {
     invoke(2.0, &parkinglevelockimg::loadparkinginterstitial);
 }
 
+// The same loading as the pick list's.
 void parkinglevelockimg::loadparkinginterstitial() {
-    requestLevelAdverts();
-    adsloading->setActive(false);
-    loading_panel->setActive(true);
-    startRoutine(loadlevel());
-}
-
-engine::Routine parkinglevelockimg::loadlevel() {
-    co_await wait(4.0);
-    hideLevelBanners();
-    co_await wait(1.0);
-    engine().loadScene("gameplay");
+    loadRouteSceneAfterAdverts(*this, adsloading, loading_panel);
 }
 
 void parkinglevelockimg::reflect(engine::TypeBuilder<parkinglevelockimg>& t) {

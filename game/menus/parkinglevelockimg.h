@@ -28,9 +28,6 @@ public:
     void loadparkinginterstitial();
 
     static void reflect(engine::TypeBuilder<parkinglevelockimg>& t);
-
-private:
-    engine::Routine loadlevel();
 };
 
 }  // namespace game

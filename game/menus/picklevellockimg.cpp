@@ -25,17 +25,7 @@ void picklevellockimg::Selectlevel(int level2) {
 }
 
 void picklevellockimg::loadloadinginter() {
-    requestLevelAdverts();
-    adsloading->setActive(false);
-    loading_panel->setActive(true);
-    startRoutine(loadlevel());
-}
-
-engine::Routine picklevellockimg::loadlevel() {
-    co_await wait(4.0);
-    hideLevelBanners();
-    co_await wait(1.0);
-    engine().loadScene("gameplay");
+    loadRouteSceneAfterAdverts(*this, adsloading, loading_panel);
 }
 
 void picklevellockimg::GameAdButton() {

@@ -29,9 +29,6 @@ public:
     void loadloadinginter();
 
     static void reflect(engine::TypeBuilder<picklevellockimg>& t);
-
-private:
-    engine::Routine loadlevel();
 };
 
 }  // namespace game

@@ -1,9 +1,10 @@
-// The runner's route commands on the small route scene: starting a level as the level lists do, and
+// The runner's route commands: starting a level the way a player does (the game's own main menu, its
+// showroom, mode panel and level lists, in front of the small route scene of the test content), and
 // checking where the bus stands.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/runner/runner.h"
@@ -12,32 +13,52 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 class RouteCommandsTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        // The game's content with the small route scene in place of its own.
+        fs::path real = BUSLINE_CONTENT_DIR;
+        fs::create_directories(content_ / "scenes");
+        for (const auto& entry : fs::directory_iterator(real))
+            if (entry.path().filename() != "scenes" && entry.path().filename() != "build.json")
+                fs::create_symlink(entry.path(), content_ / entry.path().filename());
+        fs::create_symlink(real / "scenes" / "mainmanu.json", content_ / "scenes" / "mainmanu.json");
+        fs::create_symlink(fs::path(BUSLINE_TEST_FIXTURES) / "route" / "scenes" / "gameplay.json",
+                           content_ / "scenes" / "gameplay.json");
+        std::ofstream(content_ / "build.json") << R"(["mainmanu", "gameplay"])";
+    }
     void TearDown() override { engine::types().resetStatics(); }
     int run(const std::string& scenario) {
         runner::Runner::Options options;
-        options.engine.contentDir = std::filesystem::path(BUSLINE_TEST_FIXTURES) / "route";
-        options.engine.dataDir = dir_;
+        options.engine.contentDir = content_;
+        options.engine.dataDir = folder_ / "data";
         options.echoLog = false;
         runner::Runner r(options);
-        return r.runText(scenario, "route_commands_test");
+        // A run starts as the game does: its assets read and the first scene of the build list (the menu).
+        return r.runText("launch\n" + scenario, "route_commands_test");
     }
     test::TempDir folder_{"route-runner"};
-    const std::filesystem::path dir_ = folder_.path();
+    const fs::path content_ = folder_ / "content";
 };
 
-TEST_F(RouteCommandsTest, StartsALevelAsTheLevelListDoes) {
-    EXPECT_EQ(run("route pick 4 bus 2\n"
+TEST_F(RouteCommandsTest, StartsALevelThroughTheMenuAndItsLevelList) {
+    EXPECT_EQ(run("pref set levels3 int 1\n"   // pick level 3 completed: level 4 is open
+                  "pref set levelss6 int 1\n"  // and parking level 7
+                  "log mark\n"
+                  "route pick 4 bus 2\n"
                   "expect scene gameplay\n"
                   "expect static mainmanu.formode 1\n"
                   "expect static mainmanu.forbus 2\n"
                   "expect static picklevellockimg.PickLevels 4\n"
                   "expect pref picknew 1\n"
+                  "expect pref coins 400\n"  // the menu started, as on the way of a player: the welcome bonus
                   "frames 1\n"
                   "expect prop Cabin/LevelText Text.text \"4\"\n"
                   "expect placed @gameplay.myplayer at Start1\n"
                   "route parking 7\n"
+                  "expect scene gameplay\n"
                   "expect static mainmanu.formode 2\n"
                   "expect static mainmanu.forbus 2\n"  // the bus chosen earlier in the run
                   "expect static parkinglevelockimg.parkinglevel 7\n"
@@ -45,6 +66,12 @@ TEST_F(RouteCommandsTest, StartsALevelAsTheLevelListDoes) {
                   "frames 1\n"
                   "expect prop Cabin/LevelText Text.text \"7\"\n"),
               0);
+}
+
+TEST_F(RouteCommandsTest, ALockedLevelCannotBeTappedAndTheLineSaysWhatOpensIt) {
+    EXPECT_EQ(run("route pick 4\nexpect scene mainmanu\n"), 1);
+    EXPECT_EQ(run("route parking 2\nexpect scene mainmanu\n"), 1);
+    EXPECT_EQ(run("pref set levelss1 int 1\nroute parking 2\nexpect scene gameplay\n"), 0);
 }
 
 TEST_F(RouteCommandsTest, PlacedComparesPlaceAndHeading) {

@@ -78,6 +78,7 @@ private:
         for (const char* sub : {"assets", "prefabs", "textures", "sounds"})
             if (fs::exists(real / sub)) fs::create_directory_symlink(real / sub, content / sub);
         fs::create_symlink(real / "links.json", content / "links.json");
+        fs::create_symlink(real / "build.json", content / "build.json");
         for (const char* scene : {"loading", "splash", "UserProfile", "mainmanu", "garage"})
             fs::create_symlink(real / "scenes" / (std::string(scene) + ".json"),
                                content / "scenes" / (std::string(scene) + ".json"));

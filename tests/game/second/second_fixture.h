@@ -35,6 +35,7 @@ protected:
             for (const char* scene : {"mainmanu", "gameplay_8"})
                 std::ofstream(folder / "content" / "scenes" / (std::string(scene) + ".json"))
                     << R"({ "objects": [] })";
+            std::ofstream(folder / "content" / "build.json") << R"(["mainmanu", "gameplay 8"])";
             config.dataDir = folder / "data";
             config.contentDir = folder / "content";
         });
