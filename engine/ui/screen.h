@@ -44,6 +44,8 @@ public:
     const UiLayout& layout() const { return layout_; }
     glm::vec2 canvasSize() const { return size_; }
     bool advertShowing() const { return advertShowing_; }
+    // The banners on screen.
+    const std::vector<CanvasRect>& banners() const { return banners_; }
 
     Receiver at(glm::vec2 canvasPoint) const;
     // A point where a press reaches the element of `object` (the object itself reacts to it), or none:

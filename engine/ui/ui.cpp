@@ -1,5 +1,7 @@
 #include "engine/ui/ui.h"
 
+#include "engine/ui/minimap.h"
+
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
@@ -133,6 +135,7 @@ void registerUiTypes() {
     types().add<Image>("Image");
     types().add<Button>("Button");
     types().add<InputField>("InputField");
+    types().add<Minimap>("Minimap");
 }
 
 }  // namespace engine

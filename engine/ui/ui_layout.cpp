@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/vehicle_controller.h"
+#include "engine/ui/minimap.h"
 #include "engine/ui/ui.h"
 
 namespace engine {
@@ -160,6 +161,7 @@ void UiLayout::add(SceneObject& o, int parent, glm::vec2 parentMin, glm::vec2 pa
     e.field = enabledComponent<InputField>(o);
     e.wheel = enabledComponent<SteeringWheel>(o);
     e.hold = enabledComponent<HoldButton>(o);
+    e.map = enabledComponent<Minimap>(o);
     if (e.button && !e.button->interactable) disabled = true;
     e.insideDisabledButton = disabled;
 

@@ -26,6 +26,7 @@ class Button;
 class InputField;
 class SteeringWheel;
 class HoldButton;
+class Minimap;
 
 struct CanvasScale {
     float scale = 1.0f;         // window pixels per canvas unit
@@ -51,6 +52,7 @@ struct UiElement {
     InputField* field = nullptr;
     SteeringWheel* wheel = nullptr;
     HoldButton* hold = nullptr;
+    Minimap* map = nullptr;
     // Inside a button that is not interactable (drawn dimmed).
     bool insideDisabledButton = false;
 

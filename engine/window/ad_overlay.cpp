@@ -95,6 +95,14 @@ bool AdOverlay::press(glm::vec2 p, glm::vec2 canvas) {
     return false;
 }
 
+std::vector<CanvasRect> AdOverlay::visibleBanners(glm::vec2 canvas) const {
+    std::vector<CanvasRect> out;
+    if (auto* n = network())
+        for (const auto& banner : n->banners())
+            if (banner->visible()) out.push_back(bannerRect(*banner, canvas));
+    return out;
+}
+
 void AdOverlay::draw(UiPainter& painter, glm::vec2 canvas) {
     auto* n = network();
     if (!n) return;

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -51,6 +52,8 @@ public:
     void close();
 
     void draw(UiPainter& painter, glm::vec2 canvasSize);
+    // Where the banners on screen are, on a canvas of the given size.
+    std::vector<CanvasRect> visibleBanners(glm::vec2 canvasSize) const;
 
 private:
     ads::AdNetwork* network() const;

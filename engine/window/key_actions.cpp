@@ -15,7 +15,7 @@ const std::vector<std::string> kResume = {"resume", "Resume"};
 const std::map<GameKey, std::vector<std::string>>& table() {
     static const std::map<GameKey, std::vector<std::string>> t = {
         {GameKey::Engine, {"startbus", "enginestart"}},
-        {GameKey::Door, {"dooranimation"}},
+        {GameKey::Door, {"dooranimation", "door"}},
         {GameKey::Horn, {"horndown"}},
         {GameKey::LeftIndicator, {"leftind"}},
         {GameKey::RightIndicator, {"rightind"}},
@@ -30,6 +30,7 @@ const std::map<GameKey, std::vector<std::string>>& table() {
         {GameKey::Announcement, {"annucement"}},
         {GameKey::Respawn, {"re_born"}},
         {GameKey::Pause, {"pause", "Pause"}},
+        {GameKey::Map, {"togglemap"}},
     };
     return t;
 }

@@ -28,6 +28,7 @@ enum class GameKey {
     Announcement,
     Respawn,
     Pause,  // resumes when a resume button is on screen
+    Map,    // shows or hides the route map
 };
 
 // The action names a key stands for, in order of preference.

@@ -49,6 +49,8 @@ public:
     // Once a frame, after the layout was rebuilt: lets go of things that left the screen.
     void update(const UiLayout& layout);
     UiState state(double time) const;
+    // The pointer is turning the steering wheel.
+    bool holdsWheel() const { return wheel_.get() != nullptr; }
 
 private:
     void beginEdit(InputField& field);

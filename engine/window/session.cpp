@@ -78,6 +78,8 @@ std::optional<GameKey> gameKeyFor(SDL_Keycode k) {
         case SDLK_ESCAPE:
         case SDLK_p:
             return GameKey::Pause;
+        case SDLK_TAB:
+            return GameKey::Map;
         default:
             return std::nullopt;
     }
@@ -179,6 +181,8 @@ Session::Session(Engine& engine, const Options& options) : engine_(engine), reco
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0)
         refreshHz_ = mode.refresh_rate;
+    // The click that brings the window to the front is also a press on the game, as a tap is on a phone.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Text input is on only while an input field is being edited.
     SDL_StopTextInput();
 
@@ -241,10 +245,35 @@ glm::vec2 Session::toDrawable(int x, int y) const {
     return {static_cast<float>(x) * d.x / std::max(1, ww), static_cast<float>(y) * d.y / std::max(1, wh)};
 }
 
+VehicleController* Session::playerVehicle() const {
+    return engine_.world().findComponent<VehicleController>();
+}
+
 ControlScheme Session::controlScheme() const {
-    if (auto* vc = engine_.world().findComponent<VehicleController>())
+    if (auto* vc = playerVehicle())
         if (const VehicleSettings* s = vc->settings.get()) return s->controlScheme;
     return ControlScheme::Wheel;
+}
+
+// Where the on-screen wheel is shown, keys and the stick turn it, and the bus steers by the wheel: the
+// player sees the steering that is being given. A wheel held by the pointer stays the pointer's.
+void Session::steerOnScreenWheel(VehicleController* vehicle, DriveInput& in) {
+    SteeringWheel* wheel = vehicle ? vehicle->steeringWheel.get() : nullptr;
+    bool shown = wheel && wheel->isActiveAndEnabled() && controlScheme() == ControlScheme::Wheel &&
+                 screen_.layout().find(wheel->object()) >= 0;
+    if (!shown || pointer_.holdsWheel()) {
+        handsOnWheel_ = false;
+        return;
+    }
+    float hands = drive_.handSteering();
+    if (hands != 0) {
+        wheel->drag(hands * wheel->maxAngle);
+        handsOnWheel_ = true;
+        in.steer = 0;  // the wheel carries it
+    } else if (handsOnWheel_) {
+        wheel->release();
+        handsOnWheel_ = false;
+    }
 }
 
 // ---- events ----
@@ -406,6 +435,8 @@ void Session::focus(bool focused) {
     // is resume, then focus gained, which is when the game may show its app-open advert.
     if (!focused && !backgrounded_) {
         backgrounded_ = true;
+        // A name being typed is kept, as a phone's keyboard closing ends the edit.
+        if (pointer_.editing()) pointer_.endEdit();
         pointer_.cancel();
         drive_.releaseKeys();
         for (auto& [key, button] : heldKeys_)
@@ -435,7 +466,12 @@ void Session::beforeFrame() {
         drive_.setGamepad(axis(SDL_CONTROLLER_AXIS_LEFTX), axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT),
                           axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT));
     }
-    engine_.input().drive() = ads_->fullScreenShowing() ? DriveInput{} : drive_.input(controlScheme());
+    VehicleController* vehicle = playerVehicle();
+    drive_.advance(engine_.time().delta(), vehicle ? vehicle->forwardSpeedKmh() : 0.0f);
+    DriveInput in = drive_.input(controlScheme(), vehicle && vehicle->canReverse,
+                                 vehicle ? vehicle->forwardSpeedKmh() : 0.0f);
+    steerOnScreenWheel(vehicle, in);
+    engine_.input().drive() = ads_->fullScreenShowing() ? DriveInput{} : in;
 }
 
 void Session::afterFrame() {

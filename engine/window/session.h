@@ -38,7 +38,9 @@ typedef struct _SDL_GameController SDL_GameController;
 
 namespace engine {
 class Button;
-}
+class VehicleController;
+struct DriveInput;
+}  // namespace engine
 
 namespace engine::window {
 
@@ -96,6 +98,7 @@ public:
     // What the last picture drew: cameras, meshes drawn and left out as outside the view.
     const RenderStats& renderStats() const;
     PointerInput& pointer() { return pointer_; }
+    const Fonts& fonts() const { return *fonts_; }
 
 private:
     void handle(const SDL_Event& e);
@@ -104,6 +107,8 @@ private:
     void layoutUi();
     glm::vec2 toDrawable(int x, int y) const;
     ControlScheme controlScheme() const;
+    VehicleController* playerVehicle() const;
+    void steerOnScreenWheel(VehicleController* vehicle, DriveInput& in);
 
     Engine& engine_;
     SDL_Window* window_ = nullptr;
@@ -128,6 +133,7 @@ private:
     PointerInput pointer_;
     DriveControls drive_;
     std::map<GameKey, Ref<Button>> heldKeys_;
+    bool handsOnWheel_ = false;  // keys or the stick are turning the on-screen wheel
     int screenshotCount_ = 0;
     replay::SessionRecorder* recorder_ = nullptr;
     int recordingCount_ = 0;

@@ -14,6 +14,7 @@
 #include "engine/physics/vehicle_controller.h"
 #include "engine/platform/log.h"
 #include "engine/ui/ui.h"
+#include "engine/window/map_painter.h"
 #include "engine/window/textures.h"
 
 namespace engine::window {
@@ -36,13 +37,44 @@ ImVec2 im(glm::vec2 p) {
     return {p.x, p.y};
 }
 
-// Dark text on light colours, white on dark ones.
-glm::vec4 labelColourOn(glm::vec4 c) {
-    float luminance = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-    return luminance > 0.6f ? glm::vec4(0.1f, 0.1f, 0.1f, c.a) : glm::vec4(1.0f, 1.0f, 1.0f, c.a);
+}  // namespace
+
+float relativeLuminance(glm::vec3 c) {
+    auto linear = [](float v) {
+        v = std::clamp(v, 0.0f, 1.0f);
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
 }
 
-}  // namespace
+float contrastRatio(glm::vec3 a, glm::vec3 b) {
+    float la = relativeLuminance(a), lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// Near-black or white, whichever stands out more from the colour.
+glm::vec4 labelColourOn(glm::vec4 c) {
+    const glm::vec3 dark(0.1f), light(1.0f);
+    bool darkWins = contrastRatio(dark, glm::vec3(c)) > contrastRatio(light, glm::vec3(c));
+    return darkWins ? glm::vec4(dark, c.a) : glm::vec4(light, c.a);
+}
+
+// Typed text is dark on a light field and white on a dark one; the placeholder is a paler shade of it.
+glm::vec4 fieldBackground(const UiElement& e) {
+    if (!e.image) return {0.97f, 0.97f, 0.97f, 1.0f};
+    glm::vec4 c = e.image->color;
+    if (const Sprite* sprite = e.image->sprite.get()) c *= sprite->color;
+    return c;
+}
+
+glm::vec4 fieldTextColour(const UiElement& e) {
+    return labelColourOn(fieldBackground(e));
+}
+
+glm::vec4 fieldPlaceholderColour(const UiElement& e) {
+    bool light = labelColourOn(fieldBackground(e)).r < 0.5f;
+    return light ? glm::vec4(0.36f, 0.36f, 0.38f, 1.0f) : glm::vec4(0.74f, 0.76f, 0.8f, 1.0f);
+}
 
 // ---- fonts ----
 
@@ -113,45 +145,61 @@ void UiPainter::outlineRect(glm::vec2 min, glm::vec2 max, glm::vec4 colour, floa
     list_->AddRect(im(a), im(b), colourOf(colour), 0.0f, 0, thickness * canvas_.scale);
 }
 
-void UiPainter::text(const std::string& s, glm::vec2 min, glm::vec2 max, float size, glm::vec4 colour,
-                     const std::string& align, bool wrap) {
-    if (s.empty() || colour.a <= 0.0f) return;
-    float pixels = std::max(1.0f, size * canvas_.scale);
-    ImFont* font = fonts_.forSize(pixels);
-    float scale = pixels / font->FontSize;
-    glm::vec2 topLeft = canvas_.toWindow({min.x, max.y}), bottomRight = canvas_.toWindow({max.x, min.y});
-    float width = std::max(1.0f, bottomRight.x - topLeft.x);
-
+TextBlock layOutText(const Fonts& fonts, const std::string& s, float pixels, float widthPixels, bool wrap) {
+    TextBlock block;
+    block.pixels = std::max(1.0f, pixels);
+    block.font = fonts.forSize(block.pixels);
+    float scale = block.pixels / block.font->FontSize;
+    float width = std::max(1.0f, widthPixels);
     // Break into lines: at newlines, and at word boundaries where a line would leave the rect.
-    std::vector<std::pair<const char*, const char*>> lines;
     const char* p = s.c_str();
     const char* end = p + s.size();
+    auto addLine = [&](const char* a, const char* b) {
+        block.lines.emplace_back(a, b);
+        block.widths.push_back(block.font->CalcTextSizeA(block.pixels, FLT_MAX, 0.0f, a, b).x);
+    };
     while (p < end) {
         const char* lineEnd =
             static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
         if (!lineEnd) lineEnd = end;
         const char* q = p;
         while (q < lineEnd) {
-            const char* cut = wrap ? font->CalcWordWrapPositionA(scale, q, lineEnd, width) : lineEnd;
+            const char* cut = wrap ? block.font->CalcWordWrapPositionA(scale, q, lineEnd, width) : lineEnd;
             if (cut <= q) cut = lineEnd;
-            lines.emplace_back(q, cut);
+            addLine(q, cut);
             q = cut;
             while (q < lineEnd && *q == ' ')
                 ++q;
         }
-        if (lineEnd == p) lines.emplace_back(p, p);
+        if (lineEnd == p) addLine(p, p);
         p = lineEnd + 1;
     }
-    float lineHeight = pixels;
-    float y = (topLeft.y + bottomRight.y) * 0.5f - lineHeight * static_cast<float>(lines.size()) * 0.5f;
-    list_->PushTextureID(font->ContainerAtlas->TexID);
-    for (auto& [a, b] : lines) {
-        float w = font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, a, b).x;
+    return block;
+}
+
+float TextBlock::widest() const {
+    float w = 0;
+    for (float x : widths)
+        w = std::max(w, x);
+    return w;
+}
+
+void UiPainter::text(const std::string& s, glm::vec2 min, glm::vec2 max, float size, glm::vec4 colour,
+                     const std::string& align, bool wrap) {
+    if (s.empty() || colour.a <= 0.0f) return;
+    glm::vec2 topLeft = canvas_.toWindow({min.x, max.y}), bottomRight = canvas_.toWindow({max.x, min.y});
+    TextBlock block = layOutText(fonts_, s, size * canvas_.scale, bottomRight.x - topLeft.x, wrap);
+    float y = (topLeft.y + bottomRight.y) * 0.5f - block.height() * 0.5f;
+    list_->PushTextureID(block.font->ContainerAtlas->TexID);
+    for (std::size_t i = 0; i < block.lines.size(); ++i) {
+        const auto& [a, b] = block.lines[i];
+        float w = block.widths[i];
         float x = topLeft.x;
         if (align == "center") x = (topLeft.x + bottomRight.x - w) * 0.5f;
         if (align == "right") x = bottomRight.x - w;
-        list_->AddText(font, pixels, ImVec2(std::round(x), std::round(y)), colourOf(colour), a, b);
-        y += lineHeight;
+        list_->AddText(block.font, block.pixels, ImVec2(std::round(x), std::round(y)), colourOf(colour), a,
+                       b);
+        y += block.pixels;
     }
     list_->PopTextureID();
 }
@@ -168,18 +216,59 @@ void UiPainter::drawLayout(const UiLayout& layout, const UiState& state) {
         drawElement(e, state);
 }
 
+glm::vec4 imageColour(const UiElement& e, const UiState& state) {
+    glm::vec4 colour = e.image->color;
+    if (const Sprite* sprite = e.image->sprite.get()) colour *= sprite->color;
+    if (e.insideDisabledButton) {
+        colour *= kDisabled;
+    } else if (e.button && state.pressed == e.object) {
+        colour *= kPressed;
+    } else if (e.button && state.hovered == e.object) {
+        colour *= kHovered;
+    }
+    return colour;
+}
+
+std::vector<DrawnText> textsOf(const UiElement& e, const UiState& state) {
+    std::vector<DrawnText> out;
+    glm::vec2 size = e.canvasSize();
+    glm::vec2 centre = e.centre();
+    glm::vec2 min = centre - size * 0.5f, max = centre + size * 0.5f;
+    bool dimmed = e.insideDisabledButton;
+    // A sprite's label, sized to fit its image.
+    const Sprite* sprite = e.image ? e.image->sprite.get() : nullptr;
+    if (sprite && !sprite->label.empty() && !e.wheel) {
+        float fontSize =
+            std::min(size.y * 0.45f, size.x * 2.0f / std::max<std::size_t>(3, sprite->label.size() + 1));
+        out.push_back(
+            {sprite->label, min, max, fontSize, labelColourOn(imageColour(e, state)), "center", false});
+    }
+    if (e.field) {
+        bool editing = state.editing == e.object;
+        glm::vec4 dim = dimmed || !e.field->interactable ? kDisabled : glm::vec4(1.0f);
+        const std::string& shown = editing ? state.editText : e.field->text;
+        float fontSize = std::clamp(size.y * 0.5f, 10.0f, 48.0f);
+        float pad = std::min(12.0f, size.x * 0.05f);
+        glm::vec2 textMin(min.x + pad, min.y), textMax(max.x - pad, max.y);
+        if (shown.empty() && !editing)
+            out.push_back({e.field->placeholder, textMin, textMax, fontSize, fieldPlaceholderColour(e) * dim,
+                           "left", false});
+        else
+            out.push_back({shown, textMin, textMax, fontSize, fieldTextColour(e) * dim, "left", false});
+    }
+    if (e.text) {
+        glm::vec4 colour = e.text->color;
+        if (dimmed) colour.a *= 0.5f;
+        float scale = e.max.x > e.min.x ? size.x / (e.max.x - e.min.x) : 1.0f;
+        out.push_back({e.text->text, min, max, e.text->fontSize * scale, colour, e.text->align, true});
+    }
+    return out;
+}
+
 void UiPainter::drawElement(const UiElement& e, const UiState& state) {
     bool dimmed = e.insideDisabledButton;
     if (e.image) {
-        glm::vec4 colour = e.image->color;
-        if (const Sprite* sprite = e.image->sprite.get()) colour *= sprite->color;
-        if (dimmed) {
-            colour *= kDisabled;
-        } else if (e.button && state.pressed == e.object) {
-            colour *= kPressed;
-        } else if (e.button && state.hovered == e.object) {
-            colour *= kHovered;
-        }
+        glm::vec4 colour = imageColour(e, state);
         if (e.wheel)
             drawWheel(e, colour);
         else
@@ -187,8 +276,10 @@ void UiPainter::drawElement(const UiElement& e, const UiState& state) {
     } else if (e.wheel) {
         drawWheel(e, glm::vec4(0.15f, 0.15f, 0.17f, 0.9f) * (dimmed ? kDisabled : glm::vec4(1.0f)));
     }
+    if (e.map) paintMinimap(list_, *e.map, toWindow(e, {0, 1}), toWindow(e, {1, 0}), canvas_.scale);
     if (e.field) drawField(e, state, dimmed);
-    if (e.text) drawText(e, dimmed);
+    for (const DrawnText& t : textsOf(e, state))
+        text(t.text, t.min, t.max, t.size, t.colour, t.align, t.wrap);
 }
 
 void UiPainter::drawImage(const UiElement& e, glm::vec4 colour) {
@@ -205,14 +296,6 @@ void UiPainter::drawImage(const UiElement& e, glm::vec4 colour) {
                             im(toWindow(e, {0, 1})), im(toWindow(e, {1, 1})), im(toWindow(e, {1, 0})),
                             im(toWindow(e, {0, 0})), ImVec2(0, t.repeat.y), ImVec2(t.repeat.x, t.repeat.y),
                             ImVec2(t.repeat.x, 0), ImVec2(0, 0), colourOf(colour));
-    }
-    if (sprite && !sprite->label.empty()) {
-        glm::vec2 size = e.canvasSize();
-        glm::vec2 centre = e.centre();
-        float fontSize =
-            std::min(size.y * 0.45f, size.x * 2.0f / std::max<std::size_t>(3, sprite->label.size() + 1));
-        text(sprite->label, centre - size * 0.5f, centre + size * 0.5f, fontSize, labelColourOn(colour),
-             "center", false);
     }
 }
 
@@ -311,13 +394,7 @@ void UiPainter::drawField(const UiElement& e, const UiState& state, bool dimmed)
     const std::string& shown = editing ? state.editText : e.field->text;
     float fontSize = std::clamp(size.y * 0.5f, 10.0f, 48.0f);
     float pad = std::min(12.0f, size.x * 0.05f);
-    glm::vec2 textMin(min.x + pad, min.y), textMax(max.x - pad, max.y);
-    if (shown.empty() && !editing) {
-        text(e.field->placeholder, textMin, textMax, fontSize, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f) * dim,
-             "left", false);
-    } else {
-        text(shown, textMin, textMax, fontSize, glm::vec4(0.08f, 0.08f, 0.08f, 1.0f) * dim, "left", false);
-    }
+    glm::vec2 textMin(min.x + pad, min.y);
     if (editing && std::fmod(state.time, 1.0) < 0.55) {
         // The caret sits after the text before it, measured in the font that draws the field.
         float pixels = fontSize * canvas_.scale;
@@ -329,16 +406,6 @@ void UiPainter::drawField(const UiElement& e, const UiState& state, bool dimmed)
         list_->AddLine(ImVec2(x, left.y - pixels * 0.55f), ImVec2(x, left.y + pixels * 0.55f),
                        colourOf({0.1f, 0.1f, 0.1f, 1.0f}), std::max(1.0f, canvas_.scale * 2.0f));
     }
-}
-
-void UiPainter::drawText(const UiElement& e, bool dimmed) {
-    glm::vec4 colour = e.text->color;
-    if (dimmed) colour.a *= 0.5f;
-    glm::vec2 size = e.canvasSize();
-    glm::vec2 centre = e.centre();
-    float scale = e.max.x > e.min.x ? size.x / (e.max.x - e.min.x) : 1.0f;
-    text(e.text->text, centre - size * 0.5f, centre + size * 0.5f, e.text->fontSize * scale, colour,
-         e.text->align);
 }
 
 }  // namespace engine::window

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -51,6 +53,43 @@ private:
     int count_ = 0;
 };
 
+// The colours the painter gives texts it draws itself: a sprite's label on its colour, an input field's
+// typed text and placeholder on the field.
+glm::vec4 labelColourOn(glm::vec4 background);
+// WCAG's relative luminance and contrast ratio of two sRGB colours (components 0..1).
+float relativeLuminance(glm::vec3 srgb);
+float contrastRatio(glm::vec3 a, glm::vec3 b);
+glm::vec4 fieldBackground(const UiElement& e);
+glm::vec4 fieldTextColour(const UiElement& e);
+glm::vec4 fieldPlaceholderColour(const UiElement& e);
+
+// A text broken into the lines the painter draws: at newlines and, when wrapping, at the word boundaries
+// where a line would leave its rect. Sizes in window pixels; a word wider than the rect stays whole.
+struct TextBlock {
+    ImFont* font = nullptr;
+    float pixels = 0;  // the font size, also the line height
+    std::vector<std::pair<const char*, const char*>> lines;
+    std::vector<float> widths;
+    float height() const { return pixels * static_cast<float>(lines.size()); }
+    float widest() const;
+};
+TextBlock layOutText(const Fonts& fonts, const std::string& text, float pixels, float widthPixels, bool wrap);
+
+// A text an element draws, in canvas units: its rect, size, colour (alpha included) and alignment.
+struct DrawnText {
+    std::string text;
+    glm::vec2 min{0.0f}, max{0.0f};
+    float size = 0;
+    glm::vec4 colour{1.0f};
+    std::string align = "center";
+    bool wrap = true;
+};
+// The colour an element's image is drawn in (its sprite's colour, dimmed, hovered or pressed).
+glm::vec4 imageColour(const UiElement& e, const UiState& state);
+// The texts an element draws, in drawing order: a sprite's label, an input field's text (or its
+// placeholder), the element's Text.
+std::vector<DrawnText> textsOf(const UiElement& e, const UiState& state);
+
 // The DejaVu Sans file shipped by Debian's fonts-dejavu-core, or "" when it is not there.
 std::string findDejaVuSans();
 
@@ -77,7 +116,6 @@ private:
     void drawShape(const UiElement& e, const std::string& shape, glm::vec4 colour);
     void drawWheel(const UiElement& e, glm::vec4 colour);
     void drawField(const UiElement& e, const UiState& state, bool dimmed);
-    void drawText(const UiElement& e, bool dimmed);
     glm::vec2 toWindow(const UiElement& e, glm::vec2 unit) const;  // a point of the element's unit square
 
     TextureCache& textures_;

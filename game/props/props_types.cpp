@@ -3,7 +3,10 @@
 #include "game/props/CamRoate.h"
 #include "game/props/CameraFacing.h"
 #include "game/props/CameraaaRotatee.h"
+#include "game/props/EngineStartShow.h"
 #include "game/props/Rotation.h"
+#include "game/props/RouteGuide.h"
+#include "game/props/SpeedReadout.h"
 #include "game/props/parkingcomplete.h"
 #include "game/props/pickcomplete.h"
 #include "game/props/roratee.h"
@@ -21,6 +24,9 @@ void registerPropsTypes() {
     engine::types().add<spoin>("spoin");
     engine::types().add<spd>("spd");
     engine::types().add<pickcomplete>("pickcomplete");
+    engine::types().add<RouteGuide>("RouteGuide");
+    engine::types().add<SpeedReadout>("SpeedReadout");
+    engine::types().add<EngineStartShow>("EngineStartShow");
     engine::types().add<parkingcomplete>("parkingcomplete");
 }
 

@@ -18,6 +18,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
+import hud  # noqa: E402
 import make_models  # noqa: E402
 import route_assets as assets  # noqa: E402
 import route_levels as levels  # noqa: E402
@@ -749,7 +750,7 @@ def bus_nodes(scene):
                                             comps=[camera(fov=55, far=300, depth=3)])))
     # The mirror view: a rear camera drawn into a strip at the top of the screen.
     scene.keep("cam_cube", cams.add(Node("MirrorCamera", pos=(0, 2.2, 5.7), rot=(-4, 180, 0), active=False,
-                                         comps=[camera(fov=50, far=120, depth=10, viewport=(0.35, 0.82, 0.3, 0.16))])))
+                                         comps=[camera(fov=50, far=120, depth=10, viewport=(0.41, 0.84, 0.18, 0.14))])))
 
     sounds = bus.add(Node("Sounds"))
     engine = sounds.add(Node("Engine", comps=[audio("route_snd_engine", loop=True, volume=0.6)]))
@@ -770,12 +771,13 @@ def bus_nodes(scene):
                             ("seat_belt_sound", "route_snd_seatbelt", True)):
         scene.keep(key, sounds.add(Node(key, active=False, comps=[audio(clip, loop=loop, awake=True)])))
 
-    # Passengers walking up to the door while the bus boards at a stop.
+    # Passengers walking from the kerb into the front door while the bus boards at a stop: each walks
+    # once, in turn, and ends inside the bus, out of sight, well before the 15 s of boarding are over.
     boarding = bus.add(Node("Boarding", pos=(3.2, -1.55, -4.3), active=False))
-    for i, (x, z, material) in enumerate([(0, -1.0, "route_passenger_a"), (0.8, 0.5, "route_passenger_b"),
-                                          (1.6, 2.0, "route_passenger_c")]):
+    for i, (x, z, material) in enumerate([(2.6, -0.3, "route_passenger_a"), (4.0, 0.4, "route_passenger_b"),
+                                          (5.4, -0.2, "route_passenger_c")]):
         person = boarding.add(Node(f"Passenger{i + 1}", pos=(x, 0, z), comps=[
-            animator("slide", (-1, 0, 0), 1.6, 3.0 + i, loop=True)]))
+            animator("slide", (-1, 0, 0), x + 2.4, 3.5 + 2.5 * i)]))
         person.add(Node("Body", pos=(0, 0.8, 0), comps=[mesh("cylinder", (0.5, 1.6, 0.5), material)]))
         person.add(Node("Head", pos=(0, 1.8, 0), comps=[mesh("sphere", (0.4, 0.4, 0.4), "route_skin_tone")]))
     scene.keep("way_p", boarding)
@@ -804,6 +806,11 @@ def ui(name, anchor, pos, size, comps=(), active=True, pivot=None, children=(), 
     # `turn` rotates the element on the screen, counter-clockwise in degrees.
     return Node(name, active=active, rot=(0, 0, turn), comps=[rect(anchor, pos, size, pivot)] + list(comps),
                 children=children)
+
+
+def make_ui(name, comps, children=(), active=True, turn=0.0):
+    # The shared HUD builders' way of making an object (tools/content/hud.py).
+    return Node(name, active=active, rot=(0, 0, turn) if turn else None, comps=comps, children=children)
 
 
 def hint_arrow(name, anchor, pos):
@@ -857,7 +864,7 @@ def drive_canvas(scene, G):
                                                         presses=[bind(G, "gameplay", "breek")],
                                                         extra=[{"type": "PedalButton"}])))
     scene.keep("handbreak", canvs.add(ui("ReverseLamp", br, (-90, 140), (120, 210), [
-        image("route_ui_button_red"), text("R\nhold\nBRAKE", 22)], active=False)))
+        image("route_ui_button_red"), text("REVERSE\n\nhold W\nor BRAKE", 18)], active=False)))
     drive_gear = canvs.add(labelled_button("DriveGear", br, (-385, 210), (90, 90), "D", "route_ui_round",
                                            [bind(G, "gameplay", "upp")], font=36))
     scene.keep("up_ring", drive_gear.add(ui("Ring", (0.5, 0.5), (0, 0), (104, 104), [image("route_ui_ring", (1, 0.85, 0.1, 0.6))])))
@@ -882,54 +889,73 @@ def drive_canvas(scene, G):
         image("route_ui_panel"), text("Passengers are boarding...", 28)], active=False)))
     scene.keep("arrow_door2", canvs.add(hint_arrow("DriveOnHint", br, (-90, 305))))
 
-    # Left column: horn, announcement, headlights; indicators beside them.
-    for name, label, y, binding in (("Horn", "HORN", 230, None), ("Announcement", "ANNOUNCE", 150, "annucement"),
-                                    ("Headlights", "LIGHTS", 70, "headlights")):
-        if binding is None:
-            canvs.add(labelled_button(name, (0, 0.5), (60, y), (100, 70), label, "route_ui_button", font=18,
-                                      presses=[bind(G, "gameplay", "horndown")], releases=[bind(G, "gameplay", "hornup")]))
-        else:
-            canvs.add(labelled_button(name, (0, 0.5), (60, y), (100, 70), label, "route_ui_button",
-                                      [bind(G, "gameplay", binding)], font=18))
-    canvs.add(labelled_button("LeftIndicator", (0, 0.5), (170, 230), (90, 70), "<<", "route_ui_button",
+    # Top left, under the banner: the map and its switch; below them two rows of cabin buttons (horn and
+    # indicators, announcement and headlights), above the steering wheel even in a wide, low window.
+    canvs.add(labelled_button("Horn", tl, (60, -245), (100, 60), "HORN", "route_ui_button", font=18,
+                              presses=[bind(G, "gameplay", "horndown")], releases=[bind(G, "gameplay", "hornup")]))
+    canvs.add(labelled_button("LeftIndicator", tl, (155, -245), (70, 60), "<<", "route_ui_button",
                               [bind(G, "gameplay", "leftind")], font=28))
-    canvs.add(labelled_button("RightIndicator", (0, 0.5), (170, 150), (90, 70), ">>", "route_ui_button",
+    canvs.add(labelled_button("RightIndicator", tl, (235, -245), (70, 60), ">>", "route_ui_button",
                               [bind(G, "gameplay", "rightind")], font=28))
+    canvs.add(labelled_button("Announcement", tl, (60, -315), (100, 60), "ANNOUNCE", "route_ui_button",
+                              [bind(G, "gameplay", "annucement")], font=16))
+    canvs.add(labelled_button("Headlights", tl, (170, -315), (100, 60), "LIGHTS", "route_ui_button",
+                              [bind(G, "gameplay", "headlights")], font=18))
+    streets = [((x0, z), (x1, z)) for z, (x0, x1) in levels.EW_STREETS.items()]
+    streets += [((x, z0), (x, z1)) for x, (z0, z1) in levels.NS_STREETS.items()]
+    scene.keep("map_panel", canvs.add(hud.map_panel(make_ui, tl, (120, -130), (220, 140), streets, prefabs.ROAD_WIDTH,
+                                                    "route_ui_panel")))
+    canvs.add(hud.map_button(make_ui, tl, (272, -90), "route_ui_button_blue", bind(canvs, "RouteGuide", "togglemap")))
+
+    # Route guidance: the cue under the mirror's picture, the turn prompt below it.
+    box, cue, label = hud.guide_box(make_ui, tc, (0, -190), "route_ui_panel", "route_ui_arrow")
+    canvs.add(box)
+    scene.keep("guide_cue", cue)
+    scene.keep("guide_text", label)
+    prompt, prompt_label = hud.prompt_box(make_ui, tc, (0, -255), "route_ui_button_yellow")
+    scene.keep("guide_prompt", canvs.add(prompt))
+    scene.keep("guide_prompt_text", prompt_label)
 
     # Right column: pause, camera, control type, respawn, mirror (the mirror only in the cabin view).
-    canvs.add(labelled_button("PauseButton", tr, (-55, -50), (80, 70), "II", "route_ui_button", [bind(G, "gameplay", "pause")], font=30))
-    scene.keep("cam_bt", canvs.add(labelled_button("CameraButton", tr, (-55, -130), (80, 70), "CAM", "route_ui_button_blue",
+    canvs.add(labelled_button("PauseButton", tr, (-55, -45), (80, 64), "II", "route_ui_button", [bind(G, "gameplay", "pause")], font=30))
+    scene.keep("cam_bt", canvs.add(labelled_button("CameraButton", tr, (-55, -117), (80, 64), "CAM", "route_ui_button_blue",
                                                    [bind(G, "gameplay", "rewardedadforcamerachange")], font=18)))
-    canvs.add(labelled_button("ControlButton", tr, (-55, -210), (80, 70), "CTRL", "route_ui_button_blue",
+    canvs.add(labelled_button("ControlButton", tr, (-55, -189), (80, 64), "CTRL", "route_ui_button_blue",
                               [bind(G, "gameplay", "rewardedadforcontrolchange")], font=18))
-    scene.keep("born_bt", canvs.add(labelled_button("RespawnButton", tr, (-55, -290), (80, 70), "RESET", "route_ui_button",
+    scene.keep("born_bt", canvs.add(labelled_button("RespawnButton", tr, (-55, -261), (80, 64), "RESET", "route_ui_button",
                                                     [bind(G, "gameplay", "re_born")], font=16)))
-    scene.keep("mirror_button", canvs.add(labelled_button("MirrorButton", tr, (-55, -370), (80, 70), "MIRROR", "route_ui_button",
+    scene.keep("mirror_button", canvs.add(labelled_button("MirrorButton", tr, (-55, -333), (80, 64), "MIRROR", "route_ui_button",
                                                           [bind(G, "gameplay", "mirror")], font=14, active=False)))
 
-    # Top: level number, clock (cabin view only), parking chances, the parking-mode badge.
-    canvs.add(ui("LevelBadge", tc, (-130, -40), (200, 54), [image("route_ui_panel")], children=[
-        scene.keep("levelno_txt", ui("Number", (0.5, 0.5), (0, 0), (190, 50), [text("1", 30)]))]))
-    scene.keep("time_txt", canvs.add(ui("Clock", tc, (110, -40), (200, 54), [text("", 28, enabled=False)])))
-    chances = canvs.add(ui("Chances", tc, (110, -100), (200, 54), [image("route_ui_panel")], active=False))
-    chances.add(ui("Heart", (0, 0.5), (30, 0), (46, 46), [image("route_ui_heart")]))
-    scene.keep("fail_txt", chances.add(ui("Count", (0.5, 0.5), (20, 0), (120, 50), [text("3", 30)])))
+    # Top, right of the banner and left of the mirror's picture: level number, parking chances, the
+    # parking-mode badge; the clock (cabin view only) sits under the speedometer.
+    canvs.add(ui("LevelBadge", tl, (390, -35), (110, 50), [image("route_ui_panel")], children=[
+        scene.keep("levelno_txt", ui("Number", (0.5, 0.5), (0, 0), (100, 46), [text("1", 30)]))]))
+    scene.keep("time_txt", canvs.add(ui("Clock", tr, (-210, -214), (190, 40), [image("route_ui_panel"),
+                                                                              text("", 24, enabled=False)])))
+    chances = canvs.add(ui("Chances", tl, (390, -95), (110, 50), [image("route_ui_panel")], active=False))
+    chances.add(ui("Heart", (0, 0.5), (28, 0), (40, 40), [image("route_ui_heart")]))
+    scene.keep("fail_txt", chances.add(ui("Count", (0.5, 0.5), (22, 0), (56, 46), [text("3", 30)])))
     scene.keep("chance_img", chances)
-    scene.keep("parking_m", canvs.add(ui("ParkingBadge", tc, (-130, -96), (200, 36), [
-        image("route_ui_button_yellow"), text("PARKING", 22, (0.1, 0.1, 0.1, 1))])))
+    scene.keep("parking_m", canvs.add(ui("ParkingBadge", tl, (390, -148), (130, 36), [
+        image("route_ui_button_yellow"), text("PARKING", 20, (0.1, 0.1, 0.1, 1))])))
 
     # Dashboard: speedometer with its needle, the rolling lamp, the indicator lamps.
-    dial = canvs.add(ui("Speedometer", tr, (-210, -110), (170, 170), [image("route_ui_dial")]))
+    dial = canvs.add(ui("Speedometer", tr, (-210, -105), (170, 170), [image("route_ui_dial")]))
+    scales = [dial.add(hud.dial_scale(make_ui, "kmh", 82, "route_ui_tick")),
+              dial.add(hud.dial_scale(make_ui, "mph", 82, "route_ui_tick", active=False))]
+    scene.keep("speed_scales", scales)
     # The speedometer turns the needle's pivot clockwise from zero; the hand on it is drawn from the dial's
     # lower left, so 0 km/h sits at the start of the scale.
     needle = dial.add(ui("Needle", (0.5, 0.5), (0, 0), (10, 10)))
     needle.add(ui("Hand", (0.5, 0.5), (0, 0), (8, 72), [image("route_ui_needle")], pivot=(0.5, 0.06), turn=130))
     scene.keep("needle", needle)
     scene.keep("speedometer", dial)
-    dial.add(ui("Unit", (0.5, 0), (0, 30), (100, 30), [text("km/h", 18)]))
-    scene.keep("green", dial.add(ui("RollingLamp", (0.5, 0.5), (0, -40), (22, 22), [image("route_ui_lamp_green")], active=False)))
+    scene.keep("speed_readout", dial.add(hud.speed_readout(make_ui)))
+    scene.keep("green", dial.add(ui("RollingLamp", (0.5, 0.5), (0, -22), (20, 20), [image("route_ui_lamp_green")], active=False)))
+    # The indicator lamps point their way: the arrow shape points right, the left lamp is turned round.
     scene.keep("lft_ind_light", dial.add(ui("LeftLamp", (0, 1), (0, 0), (34, 28), [image("route_ui_lamp_orange")],
-                                            active=False)))
+                                            active=False, turn=180)))
     scene.keep("rght_ind_light", dial.add(ui("RightLamp", (1, 1), (0, 0), (34, 28), [image("route_ui_lamp_orange")],
                                              active=False)))
     return canvs
@@ -1122,6 +1148,11 @@ def wire_bus(scene, bus, pick_positions, parking_positions):
     scene.roots.insert(1, sky)
     s["speedometer"].comps.append({"type": "spd", "KMHNeedle": s["needle"], "activePlayerVehicle": bus,
                                    "u": assets.VEHICLE_SETTINGS})
+    s["speedometer"].comps.append(hud.readout_script(bus, assets.VEHICLE_SETTINGS, s["speed_readout"], s["speed_scales"]))
+    # Route guidance follows the level shown, pick or parking.
+    guided = [s[f"pk_level{n}"] for n in range(1, 11)] + [s[f"pr_level{n}"] for n in range(1, 11)]
+    s["canvs"].comps.append(hud.guide_script(guided, bus, s["guide_cue"], s["guide_text"], s["guide_prompt"],
+                                             s["guide_prompt_text"], s["map_panel"]))
 
 
 def check_assets(node_values, known):

@@ -22,6 +22,7 @@ import sys
 # The component records and colours both scene generators share.
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from components import animator, box_collider, mesh, model_mesh  # noqa: E402
+import hud  # noqa: E402
 from route_assets import rgba  # noqa: E402
 import bus_palette  # noqa: E402
 
@@ -138,6 +139,9 @@ SPRITES = {
     "second_button_grey": {"color": rgba(0.45, 0.47, 0.5, 0.9)},
     "second_badge": {"color": rgba(0.05, 0.08, 0.14, 0.75)},
     "second_arrow": {"color": rgba(1.0, 0.85, 0.1, 1), "shape": "arrow"},
+    "second_dial": {"color": rgba(0.05, 0.05, 0.08, 0.9), "shape": "circle"},
+    "second_needle": {"color": rgba(0.95, 0.15, 0.1, 1)},
+    "second_tick": {"color": rgba(0.92, 0.92, 0.95, 1)},
     "second_pause": {"color": rgba(1, 1, 1, 0.9), "label": "II", "shape": "circle"},
     "second_gas": {"color": rgba(0.25, 0.7, 0.3, 0.9), "label": "GAS"},
     "second_brake": {"color": rgba(0.85, 0.25, 0.2, 0.9), "label": "BRAKE"},
@@ -432,9 +436,14 @@ def level_root(index, route):
         yaw = heading_of((0, 0), dirn)
         zone = in_lane(p, dirn, 0.0)
         # The zone spans the road; its yellow mark on the right lane goes with it when it has fired.
+        # The waiting passenger belongs to the zone: when the bus has taken the stop (the zone hides as
+        # the bus stops, behind the advert cover) the shelter is empty and the bus's own passenger walks
+        # from the kerb into the door. In the zone's frame the shelter stands right and 2.5 m back.
+        waiting = passenger_figure("Waiting", f"second_shirt{(s + index) % 4 + 1}",
+                                   (ROAD_WIDTH / 2 + 2.5 + 0.3, -2, 2.5 - 1.0))
         children.append(obj(f"Stop{s + 1}", [box_collider((ROAD_WIDTH, 4, 4), trigger=True)],
                             [obj("Mark", [mesh("box", (ROAD_WIDTH / 2, 0.05, 4), "second_stop_zone")],
-                                 position=(LANE, -1.96, 0))],
+                                 position=(LANE, -1.96, 0)), waiting],
                             position=(zone[0], 2, zone[1]), rotation=(0, yaw, 0), tag="pickkk"))
         # The shelter stands on the kerb, level with the bus's front door when it has stopped.
         back = (p[0] - dirn[0] * 2.5, p[1] - dirn[1] * 2.5)
@@ -444,7 +453,6 @@ def level_root(index, route):
             obj("Back", [mesh("box", (0.1, 2.5, 5), "second_shelter")], position=(1.15, 1.25, 0)),
             obj("Post", [mesh("cylinder", (0.15, 3.2, 0.15), "second_pole")], position=(-1.2, 1.6, 2.6)),
             obj("Sign", [mesh("box", (0.1, 0.8, 0.8), "second_sign")], position=(-1.2, 3.2, 2.6)),
-            passenger_figure("Waiting", f"second_shirt{(s + index) % 4 + 1}", (0.3, 0, -1.0)),
         ], position=(sp[0], 0, sp[1]), rotation=(0, yaw, 0)))
     for t, plaza in enumerate(route["tolls"]):
         at = distance_to(points, PLAZAS[plaza])
@@ -545,8 +553,9 @@ def bus(declared):
                    rotation=look_rotation(door_cam_pos, (1.3, -0.6, -3.6)), active=False, tag="MainCamera")
     # Boarding passengers, one per bus 1 to 4, at the front door.
     passengers = [
-        passenger_figure(f"Passenger{k + 1}", f"second_shirt{k + 1}", (2.3, -BUS_HEIGHT, -4.0), (0, 90, 0),
-                         active=False, extra=[animator("bob", (0, 1, 0), 0.08, 0.6, loop=True)])
+        # The boarding passenger walks from the kerb into the front door and on out of sight.
+        passenger_figure(f"Passenger{k + 1}", f"second_shirt{k + 1}", (7.5, -BUS_HEIGHT, -4.0), (0, 90, 0),
+                         active=False, extra=[animator("slide", (-1, 0, 0), 7.0, 6.0)])
         for k in range(4)
     ]
     vehicle = {
@@ -617,9 +626,43 @@ def cover(name, caption, sprite="second_cover", size=40):
                active=False)
 
 
+def make_ui(name, comps, children=(), active=True, turn=0.0):
+    # The shared HUD builders' way of making an object (tools/content/hud.py).
+    return obj(name, comps, children, rotation=(0, 0, turn) if turn else None, active=active)
+
+
+def speedometer():
+    # The needle's hand points at zero on the scale at rest; `spd` turns its pivot clockwise with speed.
+    hand = obj("Hand", [rect((0.5, 0.5), (0, 0), (8, 62), pivot=(0.5, 0.06)), image("second_needle")],
+               rotation=(0, 0, hud.ZERO_TURN))
+    return obj("Speedometer", [rect((1, 0), (-420, 185), (150, 150)), image("second_dial")], [
+        hud.dial_scale(make_ui, "kmh", 73, "second_tick"),
+        hud.dial_scale(make_ui, "mph", 73, "second_tick", active=False),
+        obj("Needle", [rect((0.5, 0.5), (0, 0), (10, 10))], [hand]),
+        hud.speed_readout(make_ui, pos=(0, 24), size=(104, 28)),
+    ])
+
+
+def streets():
+    lines = [((x, NORTH_END), (x, SOUTH_END)) for x in AVENUES]
+    lines += [((WEST_END, z), (EAST_END, z)) for z in STREETS]
+    return lines
+
+
+def guidance():
+    box, _, _ = hud.guide_box(make_ui, (0.5, 1), (0, -60), "second_panel", "second_arrow")
+    prompt, _ = hud.prompt_box(make_ui, (0.5, 1), (0, -125), "second_button")
+    return [
+        hud.map_panel(make_ui, (0, 1), (120, -130), (220, 140), streets(), ROAD_WIDTH, "second_panel"),
+        hud.map_button(make_ui, (0, 1), (272, -90), "second_button_blue", bind("Canvas", "RouteGuide", "togglemap")),
+        box,
+        prompt,
+    ]
+
+
 def canvas():
-    hud = obj("HUD", [rect(stretch=True)], [
-        obj("LevelBadge", [rect((0, 1), (130, -50), (220, 70)), image("second_badge")], [
+    hud_root = obj("HUD", [rect(stretch=True)], guidance() + [speedometer()] + [
+        obj("LevelBadge", [rect((0, 1), (445, -42), (200, 60)), image("second_badge")], [
             label("Caption", "LEVEL", 24, (-40, 0), (110, 50)),
             label("Number", "1", 36, (50, 0), (70, 60), color=rgba(1, 0.84, 0.2)),
         ]),
@@ -646,9 +689,9 @@ def canvas():
                           {"type": "SteerButton", "direction": -1}]),
         obj("SteerRight", [rect((0, 0), (210, 360), (100, 100)), image("second_right"), {"type": "Button"},
                            {"type": "SteerButton", "direction": 1}]),
-        ui_button("Door", "OPEN DOOR", "door", (0, -230), (220, 80), (0.5, 0.5), "second_button", script="player",
+        ui_button("Door", "OPEN DOOR", "door", (0, -40), (220, 80), (0.5, 0.5), "second_button", script="player",
                   active=False),
-        obj("DoorArrow", [rect((0.5, 0.5), (-155, -230), (70, 70)), image("second_arrow"),
+        obj("DoorArrow", [rect((0.5, 0.5), (-155, -40), (70, 70)), image("second_arrow"),
                           animator("bob", (1, 0, 0), 8, 0.8, loop=True)], active=False),
     ])
     toll = obj("TollPanel", [rect((0.5, 0.5), (0, 0), (620, 360)), image("second_panel")], [
@@ -676,8 +719,16 @@ def canvas():
         ui_button("Restart", "RESTART", "Restart", (0, -70), (280, 80)),
         ui_button("Home", "MENU", "Home", (0, -170), (280, 80), sprite="second_button_red"),
     ], active=False)
-    return obj("Canvas", [{"type": "Canvas"}, rect(stretch=True)], [
-        hud,
+    guide = hud.guide_script([f"Levels/Level{k + 1}" for k in range(10)], "Bus", "Canvas/HUD/GuideBox/Cue",
+                             "Canvas/HUD/GuideBox/Next", "Canvas/HUD/TurnPrompt", "Canvas/HUD/TurnPrompt/Text",
+                             "Canvas/HUD/MapPanel")
+    dial = "Canvas/HUD/Speedometer"
+    needle = {"type": "spd", "KMHNeedle": f"{dial}/Needle", "activePlayerVehicle": "Bus", "u": VEHICLE_SETTINGS}
+    readout = hud.readout_script("Bus", VEHICLE_SETTINGS, f"{dial}/Readout", [f"{dial}/KmhScale", f"{dial}/MphScale"])
+    start = {"type": "EngineStartShow", "vehicle": "Bus", "whileOff": ["Canvas/HUD/EngineStart"]}
+    hud_root["components"] += [needle, readout, start]
+    return obj("Canvas", [{"type": "Canvas"}, rect(stretch=True), guide], [
+        hud_root,
         toll,
         cover("TollCover", "Advertisement..."),
         cover("StopCover", "Advertisement..."),

@@ -140,6 +140,7 @@ SPRITES = {
     "route_ui_lamp_orange": {"color": rgba(1.0, 0.6, 0.05, 1), "shape": "arrow"},
     "route_ui_dial": {"color": rgba(0.05, 0.05, 0.08, 0.9), "shape": "circle"},
     "route_ui_needle": {"color": rgba(0.95, 0.15, 0.1, 1)},
+    "route_ui_tick": {"color": rgba(0.92, 0.92, 0.95, 1)},
     "route_ui_panel": {"color": rgba(0.04, 0.07, 0.13, 0.92)},
     "route_ui_cover": {"color": rgba(0.0, 0.0, 0.0, 1.0)},
     "route_ui_star": {"color": rgba(1.0, 0.85, 0.1, 1), "shape": "star"},

@@ -25,7 +25,7 @@ def zone():
 
 def bus_stop():
     root = Node("BusStop")
-    root.add(Node("Trigger", tag="start_parking", comps=[zone_collider()]))
+    trigger = root.add(Node("Trigger", tag="start_parking", comps=[zone_collider()]))
     root.add(Node("Marking", pos=(3, 0.03, 0), comps=[mesh("plane", (3.4, 0.02, 16), "route_bay_fill")]))
     shelter = root.add(Node("Shelter", pos=(9.8, 0, 0), comps=[box_collider((2.4, 2.8, 5.2), center=(0, 1.4, 0))]))
     shelter.add(Node("Roof", pos=(0, 2.75, 0), comps=[mesh("box", (2.6, 0.15, 5.6), "route_shelter")]))
@@ -34,7 +34,10 @@ def bus_stop():
     sign = root.add(Node("Sign", pos=(7.6, 0, -4.2), comps=[cylinder_collider(0.12, 3.2, center=(0, 1.6, 0))]))
     sign.add(Node("Pole", pos=(0, 1.6, 0), comps=[mesh("cylinder", (0.16, 3.2, 0.16), "route_pole")]))
     sign.add(Node("Plate", pos=(0, 3.1, 0), comps=[mesh("box", (0.9, 0.9, 0.08), "route_sign"), {"type": "CameraFacing"}]))
-    people = root.add(Node("Passengers", pos=(8.6, 0, 0)))
+    # The waiting passengers belong to the stop's zone: when the bus has taken the stop (the zone hides
+    # itself as the bus stops, behind the advert cover) they are no longer at the shelter; the bus's own
+    # boarding passengers then walk from the kerb into the door.
+    people = trigger.add(Node("Passengers", pos=(8.6, 0, 0)))
     for i, (z, material) in enumerate([(-1.6, "route_passenger_a"), (0.2, "route_passenger_b"),
                                         (1.7, "route_passenger_c")]):
         person = people.add(Node(f"Person{i + 1}", pos=(0, 0, z)))
