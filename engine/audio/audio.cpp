@@ -40,7 +40,9 @@ void AudioSource::onEnable() {
     if (playOnAwake) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
 void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
     t.field("clip", &AudioSource::clip)
@@ -48,10 +50,16 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
         .field("pitch", &AudioSource::pitch)
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
-        .property<bool>("playing", [](const AudioSource& s) { return s.isPlaying(); },
-                        [](AudioSource& s, bool on) { on ? s.play() : s.stop(); });
+        .field("spatial", &AudioSource::spatial)
+        .field("minDistance", &AudioSource::minDistance)
+        .field("maxDistance", &AudioSource::maxDistance)
+        .property<bool>(
+            "playing", [](const AudioSource& s) { return s.isPlaying(); },
+            [](AudioSource& s, bool on) { on ? s.play() : s.stop(); });
 }
 
-void registerAudioTypes() { types().add<AudioSource>("AudioSource"); }
+void registerAudioTypes() {
+    types().add<AudioSource>("AudioSource");
+}
 
 }  // namespace engine

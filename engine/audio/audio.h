@@ -34,6 +34,11 @@ public:
     float pitch = 1.0f;
     bool loop = false;
     bool playOnAwake = false;  // a sound object: plays while its object is active
+    // A sound that comes from where its object is (the engine, the horn, a level crossing's bell); the
+    // others (clicks, announcements, prompts) sound the same wherever the listener is.
+    bool spatial = false;
+    float minDistance = 6.0f;    // metres within which a spatial sound plays at its full volume
+    float maxDistance = 160.0f;  // metres beyond which it gets no quieter
 
     void play();
     void stop();

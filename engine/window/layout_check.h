@@ -26,8 +26,8 @@ struct LayoutProblem {
 };
 
 struct LayoutCheck {
-    const Screen& screen;        // the UI and banners on screen, and the one hit test a press goes by
-    const CanvasScale& canvas;   // the window's scale, which sets the texts' sizes in pixels
+    const Screen& screen;       // the UI and banners on screen, and the one hit test a press goes by
+    const CanvasScale& canvas;  // the window's scale, which sets the texts' sizes in pixels
     const Fonts& fonts;
     std::vector<CanvasRect> banners;  // further banner places to keep free (the screen's own count too)
     // Only the elements at or below this object are held to the rules (all, when null); the rest of the

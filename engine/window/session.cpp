@@ -349,7 +349,10 @@ void Session::handle(const SDL_Event& e) {
 }
 
 void Session::keyEvent(const SDL_KeyboardEvent& e, bool down) {
-    SDL_Keycode k = e.keysym.sym;
+    key(e.keysym.sym, down, e.repeat != 0);
+}
+
+void Session::key(std::int32_t k, bool down, bool repeat) {
     if (pointer_.editing()) {
         if (down)
             if (auto edit = editKeyFor(k)) pointer_.editKey(*edit);
@@ -370,7 +373,7 @@ void Session::keyEvent(const SDL_KeyboardEvent& e, bool down) {
         return;
     }
     if (auto drive = driveKeyFor(k)) driveKey(*drive, down);
-    if (e.repeat) return;
+    if (repeat) return;
     if (ads_->fullScreenShowing()) {
         // Escape (the phone's back button) closes a test advert; nothing else reaches the game under it.
         if (down && k == SDLK_ESCAPE) ads_->close();

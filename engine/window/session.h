@@ -11,6 +11,7 @@
 //   present()      shows the picture
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -84,6 +85,9 @@ public:
     void pointerDown(glm::vec2 windowPixel);
     void pointerMove(glm::vec2 windowPixel);
     void pointerUp(glm::vec2 windowPixel);
+    // A key of the keyboard by its SDL key code (a letter's code is its lower-case character), as the
+    // window's key events bring it.
+    void key(std::int32_t keycode, bool down, bool repeat = false);
     void gameKey(GameKey key, bool down);
     void driveKey(DriveKey key, bool down);
     void focus(bool focused);

@@ -239,7 +239,7 @@ std::vector<DrawnText> textsOf(const UiElement& e, const UiState& state) {
     const Sprite* sprite = e.image ? e.image->sprite.get() : nullptr;
     if (sprite && !sprite->label.empty() && !e.wheel) {
         float fontSize =
-            std::min(size.y * 0.45f, size.x * 2.0f / std::max<std::size_t>(3, sprite->label.size() + 1));
+            std::min(size.y * 0.45f, size.x * 1.6f / std::max<std::size_t>(3, sprite->label.size() + 1));
         out.push_back(
             {sprite->label, min, max, fontSize, labelColourOn(imageColour(e, state)), "center", false});
     }

@@ -43,8 +43,11 @@ def rigidbody(mass, kinematic=False, **fields):
     return c
 
 
-def audio(clip, loop=False, awake=False, volume=None, pitch=None):
+def audio(clip, loop=False, awake=False, volume=None, pitch=None, spatial=False):
+    # A spatial sound is heard from where its object is; the others beside the listener.
     c = {"type": "AudioSource", "clip": clip}
+    if spatial:
+        c["spatial"] = True
     if loop:
         c["loop"] = True
     if awake:

@@ -19,6 +19,25 @@ WHITE = (1, 1, 1, 1)
 DARK = (0.05, 0.05, 0.08, 1)
 
 
+def _luminance(c):
+    def linear(v):
+        v = min(max(v, 0.0), 1.0)
+        return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
+    return 0.2126 * linear(c[0]) + 0.7152 * linear(c[1]) + 0.0722 * linear(c[2])
+
+
+def contrast(a, b):
+    la, lb = _luminance(a), _luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def ink_on(colour):
+    """Near-black or white text, whichever stands out more from a colour (the window build's own rule for
+    the labels it draws on sprites)."""
+    dark = (0.1, 0.1, 0.1, 1)
+    return dark if contrast(dark, colour) > contrast(WHITE, colour) else WHITE
+
+
 def scale_turn(value, unit):
     """Where the needle points at a speed, in degrees counter-clockwise from straight up."""
     return ZERO_TURN - DEGREES_PER_UNIT[unit] * value

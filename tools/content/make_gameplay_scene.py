@@ -336,7 +336,8 @@ def railway_nodes(scene):
     scene.keep("b1", b1)
     scene.keep("b2", b2)
 
-    bell = crossing.add(Node("Bell", active=False, comps=[audio("route_snd_crossing_bell", loop=True, awake=True)]))
+    bell = crossing.add(Node("Bell", pos=(9, 3, -ROAD_HALF - 1), active=False,
+                             comps=[audio("route_snd_crossing_bell", loop=True, awake=True, spatial=True)]))
     scene.keep("t_sound", bell)
     # A tractor waiting on the far side of the crossing on pick level 8.
     tractor = crossing.add(Node("WaitingTractor", pos=(-14, 0, -ROAD_HALF - 5), rot=(0, -90, 0), active=False))
@@ -752,8 +753,13 @@ def bus_nodes(scene):
     scene.keep("cam_cube", cams.add(Node("MirrorCamera", pos=(0, 2.2, 5.7), rot=(-4, 180, 0), active=False,
                                          comps=[camera(fov=50, far=120, depth=10, viewport=(0.41, 0.84, 0.18, 0.14))])))
 
+    # The engine, horn, indicators, door and wheels sound from where they are on the bus; the voice
+    # prompts, clicks and jingles sound beside the listener.
     sounds = bus.add(Node("Sounds"))
-    engine = sounds.add(Node("Engine", comps=[audio("route_snd_engine", loop=True, volume=0.6)]))
+    engine = sounds.add(Node("Engine", pos=(0, -0.5, 4.5), comps=[audio("route_snd_engine", loop=True, volume=0.6,
+                                                                       spatial=True)]))
+    spots = {"horn_sound": (0, -0.5, -5.8), "v_sound": (0, -1.2, 0), "door_sound": (1.3, -0.5, -4.5),
+             "ind_sound": (0, 0, -5.0), "brake": (0, -1.2, 0)}
     scene.keep("engine_sound", engine)
     for key, clip in (("busstart", "route_snd_busstart"), ("turnleft_sound", "route_snd_turnleft"),
                       ("turnright_sound", "route_snd_turnright"), ("beep_sound", "route_snd_beep"),
@@ -761,7 +767,7 @@ def bus_nodes(scene):
                       ("horn_sound", "route_snd_horn"), ("please", "route_snd_please"), ("chair_sound", "route_snd_chair"),
                       ("brake", "route_snd_brake"), ("toll_door", "route_snd_toll_gate"), ("v_sound", "route_snd_rumble")):
         loop = key in ("beep_sound", "horn_sound")
-        scene.keep(key, sounds.add(Node(key, comps=[audio(clip, loop=loop)])))
+        scene.keep(key, sounds.add(Node(key, pos=spots.get(key), comps=[audio(clip, loop=loop, spatial=key in spots)])))
     # Sound objects: each plays while it is shown.
     for key, clip, loop in (("door_sound", "route_snd_door", False), ("gear_sound", "route_snd_gear", False),
                             ("arrive_sound", "route_snd_arrive", False), ("ind_sound", "route_snd_indicator", True),
@@ -769,7 +775,8 @@ def bus_nodes(scene):
                             ("please_door_sound", "route_snd_please_door", False), ("alarm_sound", "route_snd_alarm", True),
                             ("reverse_sound", "route_snd_reverse", True), ("parkingend_sound", "route_snd_parkingend", False),
                             ("seat_belt_sound", "route_snd_seatbelt", True)):
-        scene.keep(key, sounds.add(Node(key, active=False, comps=[audio(clip, loop=loop, awake=True)])))
+        scene.keep(key, sounds.add(Node(key, pos=spots.get(key), active=False,
+                                        comps=[audio(clip, loop=loop, awake=True, spatial=key in spots)])))
 
     # Passengers walking from the kerb into the front door while the bus boards at a stop: each walks
     # once, in turn, and ends inside the bus, out of sight, well before the 15 s of boarding are over.
@@ -821,8 +828,9 @@ def hint_arrow(name, anchor, pos):
 
 def labelled_button(name, anchor, pos, size, label, sprite, clicks=(), active=True, presses=(), releases=(),
                     interactable=True, font=22, extra=()):
+    ink = hud.ink_on(assets.SPRITES[sprite]["color"])
     return ui(name, anchor, pos, size, active=active, comps=[
-        image(sprite), text(label, font), button(clicks, presses, releases, interactable)] + list(extra))
+        image(sprite), text(label, font, ink), button(clicks, presses, releases, interactable)] + list(extra))
 
 
 def cover(name, label):
@@ -885,7 +893,7 @@ def drive_canvas(scene, G):
                                             [bind(G, "gameplay", "dooranimation")]))
     scene.keep("door_button", door_button)
     scene.keep("arrow_door", canvs.add(hint_arrow("DoorHint", bc, (-170, 205))))
-    scene.keep("arrow_door1", canvs.add(ui("BoardingHint", tc, (0, -170), (520, 60), [
+    scene.keep("arrow_door1", canvs.add(ui("BoardingHint", tc, (0, -320), (520, 60), [
         image("route_ui_panel"), text("Passengers are boarding...", 28)], active=False)))
     scene.keep("arrow_door2", canvs.add(hint_arrow("DriveOnHint", br, (-90, 305))))
 
@@ -931,8 +939,7 @@ def drive_canvas(scene, G):
     # parking-mode badge; the clock (cabin view only) sits under the speedometer.
     canvs.add(ui("LevelBadge", tl, (390, -35), (110, 50), [image("route_ui_panel")], children=[
         scene.keep("levelno_txt", ui("Number", (0.5, 0.5), (0, 0), (100, 46), [text("1", 30)]))]))
-    scene.keep("time_txt", canvs.add(ui("Clock", tr, (-210, -214), (190, 40), [image("route_ui_panel"),
-                                                                              text("", 24, enabled=False)])))
+    scene.keep("time_txt", canvs.add(ui("Clock", tr, (-210, -214), (190, 40), [text("", 24, enabled=False)])))
     chances = canvs.add(ui("Chances", tl, (390, -95), (110, 50), [image("route_ui_panel")], active=False))
     chances.add(ui("Heart", (0, 0.5), (28, 0), (40, 40), [image("route_ui_heart")]))
     scene.keep("fail_txt", chances.add(ui("Count", (0.5, 0.5), (22, 0), (56, 46), [text("3", 30)])))

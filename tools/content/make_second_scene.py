@@ -133,18 +133,18 @@ SPRITES = {
     "second_panel": {"color": rgba(0.08, 0.12, 0.2, 0.92)},
     "second_cover": {"color": rgba(0.02, 0.03, 0.06, 0.96)},
     "second_button": {"color": rgba(0.98, 0.72, 0.1, 1)},
-    "second_button_blue": {"color": rgba(0.2, 0.55, 0.9, 1)},
-    "second_button_red": {"color": rgba(0.85, 0.25, 0.2, 1)},
-    "second_button_green": {"color": rgba(0.25, 0.7, 0.3, 1)},
-    "second_button_grey": {"color": rgba(0.45, 0.47, 0.5, 0.9)},
+    "second_button_blue": {"color": rgba(0.1, 0.33, 0.72, 1)},
+    "second_button_red": {"color": rgba(0.72, 0.14, 0.1, 1)},
+    "second_button_green": {"color": rgba(0.1, 0.48, 0.2, 1)},
+    "second_button_grey": {"color": rgba(0.3, 0.32, 0.35, 0.92)},
     "second_badge": {"color": rgba(0.05, 0.08, 0.14, 0.75)},
     "second_arrow": {"color": rgba(1.0, 0.85, 0.1, 1), "shape": "arrow"},
     "second_dial": {"color": rgba(0.05, 0.05, 0.08, 0.9), "shape": "circle"},
     "second_needle": {"color": rgba(0.95, 0.15, 0.1, 1)},
     "second_tick": {"color": rgba(0.92, 0.92, 0.95, 1)},
     "second_pause": {"color": rgba(1, 1, 1, 0.9), "label": "II", "shape": "circle"},
-    "second_gas": {"color": rgba(0.25, 0.7, 0.3, 0.9), "label": "GAS"},
-    "second_brake": {"color": rgba(0.85, 0.25, 0.2, 0.9), "label": "BRAKE"},
+    "second_gas": {"color": rgba(0.08, 0.42, 0.16, 0.95), "label": "GAS"},
+    "second_brake": {"color": rgba(0.72, 0.14, 0.1, 0.92), "label": "BRAKE"},
     "second_wheel": {"color": rgba(0.15, 0.15, 0.18, 0.85), "label": "WHEEL", "shape": "circle"},
     "second_left": {"color": rgba(1, 1, 1, 0.8), "label": "<", "shape": "circle"},
     "second_right": {"color": rgba(1, 1, 1, 0.8), "label": ">", "shape": "circle"},
@@ -249,7 +249,8 @@ def ui_button(name, caption, action, pos, size=(220, 70), anchor=(0.5, 0.5), spr
               script="GamePlay2", target="Bus", active=True, extra=(), caption_size=26):
     return obj(name, [rect(anchor, pos, size), image(sprite),
                       {"type": "Button", "onClick": [bind(target, script, action)]}] + list(extra),
-               [label("Label", caption, caption_size, box=size, color=rgba(0.05, 0.05, 0.08))], active=active)
+               [label("Label", caption, caption_size, box=size, color=hud.ink_on(SPRITES[sprite]["color"]))],
+               active=active)
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -574,7 +575,8 @@ def bus(declared):
     engine_sound = SHARED_SOUNDS["engine"]
     if engine_sound in declared:
         vehicle["engineSound"] = "Bus/EngineSound"
-        children.append(obj("EngineSound", [{"type": "AudioSource", "clip": engine_sound, "loop": True}]))
+        children.append(obj("EngineSound", [{"type": "AudioSource", "clip": engine_sound, "loop": True, "spatial": True}],
+                            position=(0, -0.5, 4.5)))
     game = {
         "type": "GamePlay2",
         "levels": [f"Levels/Level{k + 1}" for k in range(10)],

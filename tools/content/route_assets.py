@@ -125,13 +125,13 @@ MATERIALS = {
 # name: dict of Sprite fields
 SPRITES = {
     "route_ui_button": {"color": rgba(0.1, 0.14, 0.22, 0.85)},
-    "route_ui_button_green": {"color": rgba(0.2, 0.7, 0.3, 0.95)},
-    "route_ui_button_red": {"color": rgba(0.85, 0.2, 0.15, 0.95)},
+    "route_ui_button_green": {"color": rgba(0.1, 0.48, 0.2, 0.95)},
+    "route_ui_button_red": {"color": rgba(0.72, 0.14, 0.1, 0.95)},
     "route_ui_button_yellow": {"color": rgba(0.98, 0.75, 0.1, 0.95)},
-    "route_ui_button_blue": {"color": rgba(0.2, 0.5, 0.9, 0.95)},
+    "route_ui_button_blue": {"color": rgba(0.1, 0.33, 0.72, 0.95)},
     "route_ui_round": {"color": rgba(0.1, 0.14, 0.22, 0.85), "shape": "circle"},
-    "route_ui_start": {"color": rgba(0.2, 0.75, 0.3, 1), "shape": "circle", "label": "START"},
-    "route_ui_stop": {"color": rgba(0.85, 0.2, 0.15, 1), "shape": "circle", "label": "STOP"},
+    "route_ui_start": {"color": rgba(0.1, 0.48, 0.2, 1), "shape": "circle", "label": "START"},
+    "route_ui_stop": {"color": rgba(0.72, 0.14, 0.1, 1), "shape": "circle", "label": "STOP"},
     "route_ui_wheel": {"color": rgba(0.15, 0.15, 0.17, 0.9), "shape": "circle"},
     "route_ui_pedal": {"color": rgba(0.3, 0.3, 0.32, 0.95)},
     "route_ui_arrow": {"color": rgba(1.0, 0.85, 0.1, 1), "shape": "arrow"},
@@ -145,8 +145,8 @@ SPRITES = {
     "route_ui_cover": {"color": rgba(0.0, 0.0, 0.0, 1.0)},
     "route_ui_star": {"color": rgba(1.0, 0.85, 0.1, 1), "shape": "star"},
     "route_ui_coin": {"color": rgba(1.0, 0.8, 0.1, 1), "shape": "coin"},
-    "route_ui_heart": {"color": rgba(0.9, 0.2, 0.25, 1), "shape": "circle", "label": "3"},
-    "route_ui_belt": {"color": rgba(0.95, 0.3, 0.1, 1), "shape": "circle", "label": "BELT"},
+    "route_ui_heart": {"color": rgba(0.72, 0.12, 0.18, 1), "shape": "circle", "label": "3"},
+    "route_ui_belt": {"color": rgba(0.72, 0.22, 0.05, 1), "shape": "circle", "label": "BELT"},
 }
 
 # name: (file under content/sounds, seconds); looping clips loop on their source

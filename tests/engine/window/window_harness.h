@@ -74,10 +74,12 @@ inline std::filesystem::path shotsDir() {
     return BUSLINE_WINDOW_SHOTS;
 }
 
-// No X server in tests: SDL draws offscreen through EGL, sound goes to the dummy driver.
+// No X server in tests: SDL draws offscreen through EGL; no sound card either: OpenAL Soft plays into
+// its null output, which takes the sound like a real device.
 inline void useOffscreenDrivers() {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
 }
 
 inline glm::vec4 colourAt(const engine::window::Pixels& p, int x, int y) {
