@@ -58,6 +58,19 @@ void remoteConfig::onStart() {
         }));
 }
 
+const std::map<std::string, ConfigValue::Type>& remoteConfig::settingTypes() {
+    static const std::map<std::string, ConfigValue::Type> types{
+        {"timeToShowAdsInSeconds", ConfigValue::Type::Number},
+        {"wantToShowTimerIntersitialAd", ConfigValue::Type::Bool},
+        {"StopShowingAds", ConfigValue::Type::Bool},
+        {"wantToShowLoadingAdsPanel", ConfigValue::Type::Bool},
+        {"stopShowingAdsAtLowEnd", ConfigValue::Type::Bool},
+        {"versionToStopAds", ConfigValue::Type::Number},
+        {"loadAdPanelTime", ConfigValue::Type::Number},
+        {"showExtraIntersitial", ConfigValue::Type::Bool}};
+    return types;
+}
+
 void remoteConfig::initializeRemoteConfig() {
     auto* config = service();
     if (!config || configuring_) return;
@@ -69,14 +82,7 @@ void remoteConfig::initializeRemoteConfig() {
                                             {"config_test_int", ConfigValue(1)},
                                             {"config_test_float", ConfigValue(1.0)},
                                             {"config_test_bool", ConfigValue(false)}};
-    config->expectTypes({{"timeToShowAdsInSeconds", ConfigValue::Type::Number},
-                         {"wantToShowTimerIntersitialAd", ConfigValue::Type::Bool},
-                         {"StopShowingAds", ConfigValue::Type::Bool},
-                         {"wantToShowLoadingAdsPanel", ConfigValue::Type::Bool},
-                         {"stopShowingAdsAtLowEnd", ConfigValue::Type::Bool},
-                         {"versionToStopAds", ConfigValue::Type::Number},
-                         {"loadAdPanelTime", ConfigValue::Type::Number},
-                         {"showExtraIntersitial", ConfigValue::Type::Bool}});
+    config->expectTypes(settingTypes());
     config->setDefaults(std::move(defaults),
                         continuation(*this, "remote configuration defaults", [](remoteConfig& h) {
                             h.configuring_ = false;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "engine/core/reflection.h"
 #include "engine/core/script.h"
 #include "engine/remote/remote_config.h"
@@ -27,6 +30,8 @@ public:
     static double loadAdPanelTime;
     static bool showExtraIntersitial;
     static engine::Ref<remoteConfig> instance;
+    // The type the server must give each of the eight settings above; a wrong type fails the fetch.
+    static const std::map<std::string, engine::remote::ConfigValue::Type>& settingTypes();
 
     void initializeRemoteConfig();
     void FetchDataAsync();

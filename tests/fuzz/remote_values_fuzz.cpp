@@ -6,6 +6,7 @@
 
 #include "engine/remote/remote_config.h"
 #include "fuzz_support.h"
+#include "game/ads/remoteConfig.h"
 
 using engine::remote::ConfigValue;
 
@@ -14,17 +15,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::map<std::string, ConfigValue::Type> expected{
-        {"timeToShowAdsInSeconds", ConfigValue::Type::Number},
-        {"wantToShowTimerIntersitialAd", ConfigValue::Type::Bool},
-        {"StopShowingAds", ConfigValue::Type::Bool},
-        {"wantToShowLoadingAdsPanel", ConfigValue::Type::Bool},
-        {"stopShowingAdsAtLowEnd", ConfigValue::Type::Bool},
-        {"versionToStopAds", ConfigValue::Type::Number},
-        {"loadAdPanelTime", ConfigValue::Type::Number},
-        {"showExtraIntersitial", ConfigValue::Type::Bool},
-        {"config_test_string", ConfigValue::Type::Text},
-    };
+    // The game's own settings, and a test key the server may send as text.
+    static const auto expected = [] {
+        auto types = game::remoteConfig::settingTypes();
+        types.emplace("config_test_string", ConfigValue::Type::Text);
+        return types;
+    }();
     auto result = engine::remote::parseDocument(std::string(fuzz::text(data, size)), expected);
     if (!result.ok()) {
         if (!result.values.empty()) std::abort();  // a refused document brings no values
