@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -316,5 +317,38 @@ void BM_PhysicsTrafficBareBullet(benchmark::State& state) {
     runTraffic<BareTraffic>(state);
 }
 BENCHMARK(BM_PhysicsTrafficBareBullet)->Apply(traffic);
+
+// The two worlds stepped in turn, each step timed on the thread's own CPU clock: on a machine shared with
+// other work, load that comes and goes between two separate benchmarks falls on both sides alike here,
+// so the ratio is the figure to read.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+void BM_PhysicsTrafficSideBySide(benchmark::State& state) {
+    TrafficLayout layout(int(state.range(0)));
+    EngineTraffic engineWorld(layout);
+    BareTraffic bareWorld(layout);
+    double engineTime = 0, bareTime = 0;
+    std::size_t mismatches = 0;
+    for (auto _ : state) {
+        double t0 = threadSeconds();
+        std::size_t engineContacts = engineWorld.step();
+        double t1 = threadSeconds();
+        std::size_t bareContacts = bareWorld.step();
+        double t2 = threadSeconds();
+        engineTime += t1 - t0;
+        bareTime += t2 - t1;
+        mismatches += engineContacts != bareContacts;
+    }
+    double steps = double(state.iterations());
+    state.counters["engine_us"] = engineTime / steps * 1e6;
+    state.counters["bare_us"] = bareTime / steps * 1e6;
+    state.counters["ratio"] = engineTime / bareTime;
+    state.counters["contact_mismatches"] = double(mismatches);  // steps whose touching pairs disagree
+}
+BENCHMARK(BM_PhysicsTrafficSideBySide)->Apply(traffic);
 
 }  // namespace

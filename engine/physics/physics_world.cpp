@@ -241,8 +241,31 @@ void PhysicsWorld::step() {
     beforeStep();
     bullet_->world.stepSimulation(btScalar(kStep), 0, btScalar(kStep));
     ++steps_;
+    settleScenery();
     afterStep();
     deliverQueued();
+}
+
+void PhysicsWorld::noteSceneryPlaced() {
+    ++sceneryPlaced_;
+    sceneryPlacedAt_ = steps_;
+}
+
+void PhysicsWorld::settleScenery() {
+    // Sleeping scenery is not looked at by the step: Bullet's broadphase moves each piece into its tree
+    // of resting proxies two steps after the piece was placed, one insertion at a time. A road laid out
+    // piece by piece in order grows a single branch there as deep as the road is long, and every moving
+    // car's query walks it (more than twice the broadphase work of a world that keeps its scenery awake).
+    // Once such a batch has settled, the tree is rebuilt balanced. A piece moved now and then does not
+    // need it: the rebuild waits until the pieces placed since the last one are an eighth of the tree, so
+    // it stays cheap on average.
+    if (sceneryPlaced_ == 0 || steps_ < sceneryPlacedAt_ + btDbvtBroadphase::STAGECOUNT) return;
+    btDbvt& resting = bullet_->broadphase.m_sets[btDbvtBroadphase::FIXED_SET];
+    if (sceneryPlaced_ * 8 < std::size_t(resting.m_leaves)) return;
+    // Split down to groups of 8: Bullet's default of 128 joins each group pairwise by trying every pair,
+    // which costs milliseconds for a few hundred pieces and gives no better tree.
+    resting.optimizeTopDown(8);
+    sceneryPlaced_ = 0;
 }
 
 void PhysicsWorld::beforeStep() {
@@ -302,6 +325,7 @@ void PhysicsWorld::beforeStep() {
                 c->lastRotation = now.rotation;
                 c->placed = true;
                 world.updateSingleAabb(c->standalone.get());
+                if (!c->body) noteSceneryPlaced();
             }
         }
         c->transformVersion = t.version();
@@ -344,9 +368,12 @@ void PhysicsWorld::afterStep() {
 
     std::vector<Pair>& now = gathered_;
     gatherContacts(now);
-    // Starts in the order of their keys, then ends in the order of theirs.
+    // Starts in the order of their keys, then ends in the order of theirs. Both lists are sorted, so
+    // each is walked once beside the other.
+    auto before = pairs_.cbegin();
     for (const Pair& pair : now) {
-        if (hasPair(pairs_, pair.key)) continue;
+        before = std::find_if(before, pairs_.cend(), [&](const Pair& p) { return !(p.key < pair.key); });
+        if (before != pairs_.cend() && before->key == pair.key) continue;
         if (pair.trigger) {
             queueEvent(ContactKind::TriggerEnter, pair.key.a, pair.key.b);
             continue;
@@ -355,8 +382,10 @@ void PhysicsWorld::afterStep() {
         if (bump != lastSolidEnd_.end() && steps_ - bump->second <= kBumpSteps) continue;
         queueEvent(ContactKind::CollisionEnter, pair.key.a, pair.key.b);
     }
+    auto after = now.cbegin();
     for (const Pair& pair : pairs_) {
-        if (hasPair(now, pair.key)) continue;
+        after = std::find_if(after, now.cend(), [&](const Pair& p) { return !(p.key < pair.key); });
+        if (after != now.cend() && after->key == pair.key) continue;
         if (pair.trigger) {
             queueEvent(ContactKind::TriggerExit, pair.key.a, pair.key.b);
         } else {
@@ -385,17 +414,26 @@ void PhysicsWorld::gatherContacts(std::vector<Pair>& out) const {
         if (childIndex < 0 || childIndex >= int(b->solids.size())) childIndex = 0;
         return b->solids[std::size_t(childIndex)];
     };
+    // A body made of several solids says which one touched in each point; any other object is one
+    // collider for all of its manifold's points.
+    auto oneCollider = [](const btCollisionObject* o) {
+        return o->getUserIndex() != int(ProxyKind::Body) ||
+               static_cast<const BodyRecord*>(o->getUserPointer())->solids.size() <= 1;
+    };
+    auto add = [&out](const ColliderRecord* a, const ColliderRecord* b) {
+        if (!a || !b || a == b) return;
+        out.push_back(
+            Pair{PairKey{std::min(a->id, b->id), std::max(a->id, b->id)}, a->trigger || b->trigger});
+    };
     btDispatcher& dispatcher = bullet_->dispatcher;
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        bool single = oneCollider(m->getBody0()) && oneCollider(m->getBody1());
         for (int p = 0; p < m->getNumContacts(); ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
             if (pt.getDistance() > kTouchDistance) continue;
-            const ColliderRecord* a = colliderOf(m->getBody0(), pt.m_index0);
-            const ColliderRecord* b = colliderOf(m->getBody1(), pt.m_index1);
-            if (!a || !b || a == b) continue;
-            PairKey key{std::min(a->id, b->id), std::max(a->id, b->id)};
-            out.push_back(Pair{key, a->trigger || b->trigger});
+            add(colliderOf(m->getBody0(), pt.m_index0), colliderOf(m->getBody1(), pt.m_index1));
+            if (single) break;  // one touching point names the pair
         }
     }
     // A pair touches at several points (and through several manifolds): once each, sorted.
@@ -572,6 +610,7 @@ void PhysicsWorld::attachCollider(ColliderRecord& rec) {
     rec.standalone = std::move(obj);
     bullet_->world.addCollisionObject(rec.standalone.get(), rec.trigger ? kTriggerGroup : kSolidGroup,
                                       btBroadphaseProxy::AllFilter);
+    if (!rec.body) noteSceneryPlaced();
 }
 
 void PhysicsWorld::detachCollider(ColliderRecord& rec) {

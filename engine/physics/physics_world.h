@@ -110,6 +110,8 @@ private:
     struct Side;
     struct Event;
 
+    void noteSceneryPlaced();
+    void settleScenery();
     void beforeStep();
     void afterStep();
     void gatherContacts(std::vector<Pair>& out) const;
@@ -141,6 +143,10 @@ private:
     bool delivering_ = false;          // contact moments are running
     bool removing_ = false;            // a removal pass: records are marked dead and erased in one go
     std::uint64_t destroyedSeen_ = 0;  // the world's count of destroyed objects at the last look
+    // Static colliders put into Bullet or moved since its tree of resting scenery was last rebuilt, and
+    // the step count when the latest was.
+    std::size_t sceneryPlaced_ = 0;
+    std::uint64_t sceneryPlacedAt_ = 0;
 };
 
 }  // namespace engine

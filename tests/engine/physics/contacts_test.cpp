@@ -2,6 +2,10 @@
 // objects (and on the object carrying the Rigidbody), ending cleanly when an object leaves the world.
 #include "engine/physics/physics_test_support.h"
 
+#include <cmath>
+
+#include "engine/physics/physics_internal.h"
+
 namespace physics_test {
 namespace {
 
@@ -247,6 +251,46 @@ TEST_F(ContactTest, anErrorInOneContactMomentIsLoggedAndTheOtherScriptsStillRun)
     for (auto& l : engine().log().lines())
         logged |= l.text.find("zone script broke") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+// A road's worth of pieces laid in a row, then more laid and one moved aside while traffic is under way:
+// every crossing is still met, in order, and the tree Bullet keeps the resting pieces in stays shallow
+// (laid one by one in order, it grows a branch as deep as the row is long, which every car query walks).
+TEST_F(ContactTest, trafficMeetsEveryPieceOfARowOfSceneryAlsoAfterSomeAreAddedOrMoved) {
+    std::vector<engine::SceneObject*> zones;
+    auto layZones = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            float z = -6.0f * float(zones.size()) - 10;
+            zones.push_back(&box("Zone" + std::to_string(zones.size()), {0, 1, z}, {6, 2, 1}, true));
+        }
+    };
+    layZones(60);
+    auto& car = object("Car", {0, 1, 0});
+    car.addComponent<engine::Rigidbody>().setKinematic(true);
+    auto& carTrigger = car.addComponent<engine::BoxCollider>();
+    carTrigger.isTrigger = true;
+    carTrigger.size = {2, 1.5f, 4};
+    auto& carLog = log(car);
+    auto restingDepth = [&] {
+        return btDbvt::maxdepth(physics().bullet().broadphase.m_sets[btDbvtBroadphase::FIXED_SET].m_root);
+    };
+    for (int frame = 0; frame < 520; ++frame) {
+        if (frame == 5) {
+            EXPECT_LE(restingDepth(), 2 + int(std::ceil(std::log2(61.0)))) << "the first row, settled";
+            layZones(20);
+            zones[30]->transform().setPosition({20, 1, -190});
+        }
+        car.transform().setPosition(car.transform().position() + glm::vec3(0, 0, -1));
+        frames(1);
+    }
+    EXPECT_LE(restingDepth(), 2 + int(std::ceil(std::log2(81.0)))) << "pieces added and moved, settled";
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        if (i == 30) continue;
+        expected.push_back("enter Zone" + std::to_string(i));
+        expected.push_back("exit Zone" + std::to_string(i));
+    }
+    EXPECT_EQ(carLog.events, expected);
 }
 
 }  // namespace
