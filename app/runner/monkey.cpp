@@ -15,6 +15,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle_controller.h"
+#include "game/core/prefs_keys.h"
 #include "game/route/gameplay.h"
 
 namespace runner {
@@ -45,17 +46,25 @@ const char* const kKnownErrors[] = {
     "Rewarded interstitial ad failed to open full screen content with error : ",
 };
 
-// Preference keys that only ever go up: unlock flags and bought buses.
-std::vector<std::string> keptKeys() {
-    std::vector<std::string> keys;
-    for (int n = 1; n <= 10; ++n) {
-        keys.push_back("levels" + std::to_string(n));
-        keys.push_back("levelss" + std::to_string(n));
+// A preference key that only ever goes up: an unlock flag or a bought bus.
+struct KeptKey {
+    game::IntKeyFamily family;
+    int number;
+    std::string name() const { return family.name(number); }
+    int read(const engine::PreferenceStore& prefs) const { return family.read(prefs, number); }
+};
+
+// Pick and parking flags are written for levels 1 to 10, the second scene's for level indices 0 to 9.
+std::vector<KeptKey> keptKeys() {
+    std::vector<KeptKey> keys;
+    for (int n = 1; n <= game::keys::pickLevelDone.last; ++n) {
+        keys.push_back({game::keys::pickLevelDone, n});
+        keys.push_back({game::keys::parkingLevelDone, n});
     }
-    for (int l = 0; l <= 9; ++l)
-        keys.push_back("level" + std::to_string(l));
-    for (int k = 1; k <= 4; ++k)
-        keys.push_back("car" + std::to_string(k));
+    for (int l = game::keys::secondLevelDone.first; l <= game::keys::secondLevelDone.last; ++l)
+        keys.push_back({game::keys::secondLevelDone, l});
+    for (int k = game::keys::ownedBus.first; k <= game::keys::ownedBus.last; ++k)
+        keys.push_back({game::keys::ownedBus, k});
     return keys;
 }
 
@@ -178,12 +187,13 @@ private:
     }
 
     void checkCoins(engine::Engine& e) {
-        long long now = e.prefs().getInt("coins");
-        if (now < 0) found("coins", "the coin balance is " + std::to_string(now), "expect pref coins >-1");
+        long long now = game::keys::coins.read(e.prefs());
+        std::string expect = "expect pref " + std::string(game::keys::coins.name) + " ";
+        if (now < 0) found("coins", "the coin balance is " + std::to_string(now), expect + ">-1");
         if (coins_ && now != *coins_ && !allowedInOneFrame(now - *coins_))
             found("coins",
                   "the coin balance changed from " + std::to_string(*coins_) + " to " + std::to_string(now),
-                  "expect pref coins " + std::to_string(*coins_));
+                  expect + std::to_string(*coins_));
         coins_ = now;
     }
 
@@ -256,19 +266,20 @@ private:
 
     void checkKept() {
         auto& prefs = r_.engine().prefs();
-        for (const auto& key : kept_) {
-            int now = prefs.getInt(key);
-            int& best = keptValue_[key];
+        for (const KeptKey& key : kept_) {
+            int now = key.read(prefs);
+            int& best = keptValue_[key.name()];
             if (now < best)
-                found("unlock", key + " went from " + std::to_string(best) + " to " + std::to_string(now),
-                      "expect pref " + key + " " + std::to_string(best));
+                found("unlock",
+                      key.name() + " went from " + std::to_string(best) + " to " + std::to_string(now),
+                      "expect pref " + key.name() + " " + std::to_string(best));
             best = std::max(best, now);
         }
         failedBefore_ = r_.failedCount();
     }
 
     Runner& r_;
-    std::vector<std::string> kept_;
+    std::vector<KeptKey> kept_;
     std::map<std::string, int> keptValue_;
     std::optional<long long> coins_;
     double held_ = 0;
