@@ -129,6 +129,7 @@ void reportRenderer(benchmark::State& state, Game& g) {
     state.counters["programs"] = s.programSwitches;
     state.counters["meshes"] = s.drawn;
     state.counters["culled"] = s.culled;
+    state.counters["occluded"] = s.occluded;
     state.SetLabel(threadsLabel() + " " + g.runner->engine().world().sceneName());
 }
 
@@ -262,8 +263,10 @@ int pictures(const std::filesystem::path& dir) {
                 if (c->object().tag() == "MainCamera") c->object().setActive(false);
             if (auto* o = world.find(p.camera)) o->setActive(true);
         }
+        // A few pictures, as a player sees them: the renderer leaves out what the last one found hidden.
         g.session->setDrawing(true);
-        g.runner->advanceFrame();
+        for (int i = 0; i < 3; ++i)
+            g.runner->advanceFrame();
         std::string error;
         if (!g.session->saveScreenshot(dir / p.file, error)) {
             std::fprintf(stderr, "render_bench: %s\n", error.c_str());

@@ -13,6 +13,7 @@
 #include "engine/render/render.h"
 #include "engine/window/meshes.h"
 #include "engine/window/models.h"
+#include "engine/window/occlusion.h"
 #include "engine/window/shader.h"
 #include "engine/window/textures.h"
 
@@ -359,6 +360,7 @@ SceneRenderer::Mesh makeSkyGrid() {
 
 SceneRenderer::SceneRenderer(Engine& engine, TextureCache& textures) : engine_(engine), textures_(textures) {
     skyShader_ = program(kSkyVertex, kSkyFragment);
+    occlusion_ = std::make_unique<Occlusion>();
     for (auto shape : {MeshRenderer::Shape::Box, MeshRenderer::Shape::Cylinder, MeshRenderer::Shape::Plane,
                        MeshRenderer::Shape::Sphere}) {
         MeshData data = makeShape(shape);
@@ -465,15 +467,15 @@ void SceneRenderer::draw(int width, int height) {
     gather();
     Lights lights;
     gatherLights(lights);
-    if (plan.main) drawCamera(*plan.main, width, height, lights);
+    if (plan.main) drawCamera(*plan.main, width, height, lights, true);
     for (Camera* c : plan.overlays)
-        drawCamera(*c, width, height, lights);
+        drawCamera(*c, width, height, lights, false);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     glBindVertexArray(0);
 }
 
-void SceneRenderer::drawCamera(const Camera& camera, int width, int height, const Lights& lights) {
+void SceneRenderer::drawCamera(const Camera& camera, int width, int height, const Lights& lights, bool main) {
     ++stats_.cameras;
     glm::vec4 v = glm::clamp(camera.viewport, glm::vec4(0.0f), glm::vec4(1.0f));
     int x = static_cast<int>(std::lround(v.x * width)), y = static_cast<int>(std::lround(v.y * height));
@@ -516,6 +518,8 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
     std::vector<Ordered> opaque;
     std::vector<std::pair<float, const Item*>> transparent;
     look_ = look;
+    bool occluding = main;
+    if (occluding) occlusion_->begin(&camera, eye, camera.object().transform().forward());
     for (const Item& item : items_) {
         if (!sphereVisible(planes, item.centre, item.radius)) {
             ++stats_.culled;
@@ -524,6 +528,10 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
         float d = nearestDistance(item, eye);
         if (item.transparent) {
             transparent.emplace_back(d, &item);
+            continue;
+        }
+        if (occluding && occlusion_->hidden(item.renderer, boxOf(item))) {
+            ++stats_.occluded;
             continue;
         }
         int band = d < 12.0f ? 0 : d < 40.0f ? 1 : d < 120.0f ? 2 : 3;
@@ -546,8 +554,16 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
     glDisable(GL_BLEND);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    for (const Ordered& o : opaque)
+    for (const Ordered& o : opaque) {
+        if (occluding) occlusion_->beginDrawn(o.item->renderer);
         drawItem(*o.item, lights);
+        if (occluding) occlusion_->endDrawn();
+    }
+    if (occluding) {
+        const Mesh& cube = meshes_[static_cast<int>(MeshRenderer::Shape::Box)];
+        occlusion_->testHidden(viewProjection, cube.vao, cube.count);
+        current_ = nullptr;
+    }
     glDepthMask(GL_FALSE);
 
     glEnable(GL_BLEND);
@@ -560,6 +576,13 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+}
+
+// The placement of the unit cube on the box around a mesh.
+glm::mat4 SceneRenderer::boxOf(const Item& item) {
+    glm::vec3 lo = item.gpuModel ? item.gpuModel->min : glm::vec3(-0.5f);
+    glm::vec3 hi = item.gpuModel ? item.gpuModel->max : glm::vec3(0.5f);
+    return item.model * glm::scale(glm::translate(glm::mat4(1.0f), (lo + hi) * 0.5f), hi - lo);
 }
 
 // How far the nearest point of a mesh's box is from the eye. Drawing in this order puts a road before the

@@ -30,14 +30,16 @@ class World;
 
 namespace engine::window {
 
+class Occlusion;
 class ShaderProgram;
 class TextureCache;
 
 // What a picture drew.
 struct RenderStats {
     int cameras = 0;
-    int drawn = 0;   // meshes
-    int culled = 0;  // meshes outside the view of a camera
+    int drawn = 0;     // meshes
+    int culled = 0;    // meshes outside the view of a camera
+    int occluded = 0;  // meshes the main camera's last picture found hidden behind others
     int drawCalls = 0;
     int triangles = 0;
     int programSwitches = 0;
@@ -106,7 +108,8 @@ private:
 
     void gather();
     void gatherLights(Lights& lights) const;
-    void drawCamera(const Camera& camera, int width, int height, const Lights& lights);
+    void drawCamera(const Camera& camera, int width, int height, const Lights& lights, bool main);
+    static glm::mat4 boxOf(const Item& item);
     static float nearestDistance(const Item& item, const glm::vec3& eye);
     void setCameraUniforms(ShaderProgram& shader, const CameraLook& look, const Lights& lights);
     void drawSky(const CameraLook& look);
@@ -135,6 +138,7 @@ private:
     TextureCache& textures_;
     std::map<int, MeshProgram> meshPrograms_;  // by variant, compiled on first use
     std::unique_ptr<ShaderProgram> skyShader_;
+    std::unique_ptr<Occlusion> occlusion_;
     ShaderProgram* current_ = nullptr;
     Mesh meshes_[4];
     std::map<std::pair<int, int>, Mesh> planeGrids_;  // by cells across and along

@@ -159,6 +159,37 @@ TEST_F(RenderTest, AMirrorCameraDrawsInItsOwnRectOnTop) {
     EXPECT_FALSE(isSky(mirror)) << "the mirror shows the bus coming: " << describe(mirror);
 }
 
+TEST_F(RenderTest, AMeshHiddenBehindAnotherIsLeftOutUntilItIsUncoveredOrTheViewCuts) {
+    object("Bus").setActive(false);  // its wheels and lamps hide in and peek out of its body
+    frames(2);
+    ASSERT_EQ(session().renderStats().occluded, 0);
+    glm::vec3 ball = object("Buildings/Ball").transform().position();
+    glm::vec4 seen = pixel(shot("ball_seen"), ball);
+    // A wall between the camera and the ball.
+    engine::SceneObject& wall = engine().world().createObject("Wall");
+    wall.transform().setPosition(ball + glm::vec3(0, 0, 4));
+    auto& mesh = wall.addComponent<engine::MeshRenderer>();
+    mesh.size = {8, 8, 1};
+    mesh.material = engine::Ref<engine::Material>(engine().assets().find<engine::Material>("bricks"));
+    frames(2);
+    EXPECT_EQ(session().renderStats().occluded, 1) << "the ball behind the wall is left out";
+    EXPECT_FALSE(sameColour(pixel(shot("ball_covered"), ball), seen));
+
+    // Uncovered, it is back by the second picture (its box is tested in the first).
+    wall.setActive(false);
+    frames(2);
+    EXPECT_TRUE(sameColour(pixel(shot("ball_uncovered"), ball), seen)) << describe(seen);
+    EXPECT_EQ(session().renderStats().occluded, 0);
+
+    // A jump of the camera draws everything in its first picture: what hid what no longer holds.
+    wall.setActive(true);
+    frames(2);
+    EXPECT_EQ(session().renderStats().occluded, 1);
+    mainCamera().object().transform().setPosition({1, 3, 4});
+    frame();
+    EXPECT_EQ(session().renderStats().occluded, 0);
+}
+
 class LargeWindowTest : public RenderTest {
 protected:
     engine::window::Options options() const override {

@@ -1,0 +1,79 @@
+// Which meshes the main camera's last picture found wholly hidden behind others, so that this picture
+// leaves them out. A software rasteriser pays for every triangle of a hidden mesh and for the depth test
+// of each of its pixels: in the city most office blocks stand behind the ones along the street.
+//
+// Each mesh that is drawn is counted with an occlusion query around its draw; each one left out has its
+// box (grown a little) tested against the finished depth buffer. The answers are read one picture later,
+// when the rasteriser has long finished, so the test never waits. A mesh coming out from behind another
+// is therefore drawn one picture late, but its grown box is usually seen before the mesh itself shows.
+// A cut (another camera, a jump, a quick turn) forgets everything, so the first picture of a new view is
+// complete. A mesh whose box holds the eye is always drawn.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/window/gl.h"
+
+namespace engine::window {
+
+class ShaderProgram;
+
+class Occlusion {
+public:
+    // How much a left-out mesh's box is grown before it is tested: a margin of its size and metres.
+    static constexpr float kGrowth = 0.05f;
+    static constexpr float kMargin = 0.5f;
+    // A cut: the eye moved this far or turned this much (cosine) since the last picture.
+    static constexpr float kCutDistance = 4.0f;
+    static constexpr float kCutTurn = 0.97f;  // about 14 degrees
+
+    Occlusion();
+    ~Occlusion();
+    Occlusion(const Occlusion&) = delete;
+    Occlusion& operator=(const Occlusion&) = delete;
+
+    // Starts a picture seen from `camera` (any stable identity of it).
+    void begin(const void* camera, const glm::vec3& eye, const glm::vec3& forward);
+
+    // Whether the mesh `key` is left out of this picture: found hidden by the last picture, and not
+    // near enough to the eye that its box (`box`, the unit cube's placement) holds it.
+    bool hidden(const void* key, const glm::mat4& box);
+
+    // Counts the pixels of the mesh drawn between the two calls.
+    void beginDrawn(const void* key);
+    void endDrawn();
+
+    // Tests the boxes of the meshes left out (after every opaque mesh is drawn, depth test on).
+    // `cube` is a unit cube's vertex array (positions at attribute 0) with `count` indices.
+    void testHidden(const glm::mat4& viewProjection, GLuint cube, GLsizei count);
+
+    // Meshes left out of the current picture.
+    int leftOut() const { return leftOut_; }
+
+private:
+    struct State {
+        GLuint query = 0;
+        bool asked = false;   // a query was sent whose answer is not yet read
+        bool hidden = false;  // what the last answer said
+        bool near = false;    // its box holds the eye: always drawn, never asked about
+        unsigned seen = 0;    // the picture that last met the mesh
+        glm::mat4 box{1.0f};
+    };
+    State& state(const void* key);
+
+    std::unique_ptr<ShaderProgram> boxShader_;
+    std::unordered_map<const void*, State> states_;  // nodes: the pointers below stay valid
+    std::vector<State*> waiting_;                    // left out of this picture, their boxes to test
+    State* drawing_ = nullptr;
+    const void* camera_ = nullptr;
+    glm::vec3 eye_{0.0f}, forward_{0.0f, 0.0f, -1.0f};
+    unsigned picture_ = 0;
+    int leftOut_ = 0;
+};
+
+}  // namespace engine::window
