@@ -160,8 +160,16 @@ TEST_F(RenderTest, AMirrorCameraDrawsInItsOwnRectOnTop) {
 }
 
 TEST_F(RenderTest, AMeshHiddenBehindAnotherIsLeftOutUntilItIsUncoveredOrTheViewCuts) {
+    // Frames whose pictures are finished: a busy machine's rasteriser may still be drawing the last
+    // picture when the next one starts, and then what it hid is drawn (it is not waited for).
+    auto pictures = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            frame();
+            session().finishDrawing();
+        }
+    };
     object("Bus").setActive(false);  // its wheels and lamps hide in and peek out of its body
-    frames(2);
+    pictures(2);
     ASSERT_EQ(session().renderStats().occluded, 0);
     glm::vec3 ball = object("Buildings/Ball").transform().position();
     glm::vec4 seen = pixel(shot("ball_seen"), ball);
@@ -171,22 +179,22 @@ TEST_F(RenderTest, AMeshHiddenBehindAnotherIsLeftOutUntilItIsUncoveredOrTheViewC
     auto& mesh = wall.addComponent<engine::MeshRenderer>();
     mesh.size = {8, 8, 1};
     mesh.material = engine::Ref<engine::Material>(engine().assets().find<engine::Material>("bricks"));
-    frames(2);
+    pictures(2);
     EXPECT_EQ(session().renderStats().occluded, 1) << "the ball behind the wall is left out";
     EXPECT_FALSE(sameColour(pixel(shot("ball_covered"), ball), seen));
 
     // Uncovered, it is back by the second picture (its box is tested in the first).
     wall.setActive(false);
-    frames(2);
+    pictures(2);
     EXPECT_TRUE(sameColour(pixel(shot("ball_uncovered"), ball), seen)) << describe(seen);
     EXPECT_EQ(session().renderStats().occluded, 0);
 
     // A jump of the camera draws everything in its first picture: what hid what no longer holds.
     wall.setActive(true);
-    frames(2);
+    pictures(2);
     EXPECT_EQ(session().renderStats().occluded, 1);
     mainCamera().object().transform().setPosition({1, 3, 4});
-    frame();
+    pictures(1);
     EXPECT_EQ(session().renderStats().occluded, 0);
 }
 
