@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string_view>
 #include <unordered_map>
@@ -16,12 +15,11 @@
 
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
+#include "engine/core/json_document.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
 
 namespace engine {
-
-using nlohmann::json;
 
 namespace {
 
@@ -98,58 +96,58 @@ void checkContentText(const std::string& text, const std::string& source) {
     }
 }
 
-json parseJson(const std::string& text, const std::string& source) {
+JsonDocument parseJson(const std::string& text, const std::string& source) {
     checkContentText(text, source);
     try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
+        return JsonDocument::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
         std::string what = e.what();
         if (auto pos = what.find("parse error"); pos != std::string::npos) what = what.substr(pos);
         failAt(text, source, e.byte == 0 ? 0 : e.byte - 1, "malformed JSON (" + what + ")");
-    } catch (const json::exception& e) {
+    } catch (const nlohmann::json::exception& e) {
         throw ContentError(source + ": malformed JSON (" + e.what() + ")");
     }
 }
 
-std::string jsonKind(const json& j) {
+std::string jsonKind(const JsonValue& j) {
     switch (j.type()) {
-        case json::value_t::null:
+        case JsonValue::Type::Null:
             return "null";
-        case json::value_t::boolean:
+        case JsonValue::Type::Boolean:
             return "a boolean";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
+        case JsonValue::Type::Integer:
+        case JsonValue::Type::Unsigned:
             return "an integer";
-        case json::value_t::number_float:
+        case JsonValue::Type::Float:
             return "a number";
-        case json::value_t::string:
+        case JsonValue::Type::String:
             return "a text";
-        case json::value_t::array:
+        case JsonValue::Type::Array:
             return "a list";
-        case json::value_t::object:
+        case JsonValue::Type::Object:
             return "an object";
-        default:
-            return "a value";
     }
+    return "a value";
 }
 
 // A parsed content file.
 struct Source {
     std::string file;
-    json doc;
+    JsonDocument doc;
 };
 
 // Finds `target` in the document and writes its JSON pointer ("/objects/3/components/0/speed").
-bool pointerTo(const json& at, const json* target, std::string& out) {
+bool pointerTo(const JsonValue& at, const JsonValue* target, std::string& out) {
     if (&at == target) return true;
     std::size_t length = out.size();
-    if (at.is_object()) {
-        for (auto it = at.begin(); it != at.end(); ++it) {
-            out += "/" + it.key();
-            if (pointerTo(*it, target, out)) return true;
+    if (at.isObject()) {
+        for (const JsonMember& m : at.members()) {
+            out += "/";
+            out += m.key;
+            if (pointerTo(m.value, target, out)) return true;
             out.resize(length);
         }
-    } else if (at.is_array()) {
+    } else if (at.isArray()) {
         for (std::size_t i = 0; i < at.size(); ++i) {
             out += "/" + std::to_string(i);
             if (pointerTo(at[i], target, out)) return true;
@@ -169,24 +167,24 @@ std::string numberText(double n) {
 
 struct Location {
     const Source* source = nullptr;
-    const json* node = nullptr;
+    const JsonValue* node = nullptr;
     std::string missing;  // a key the value lacks
 
-    static Location root(const Source& s) { return {&s, &s.doc, {}}; }
+    static Location root(const Source& s) { return {&s, &s.doc.root(), {}}; }
     std::string describe() const {
         std::string pointer;
-        if (source && node) pointerTo(source->doc, node, pointer);
+        if (source && node) pointerTo(source->doc.root(), node, pointer);
         if (!missing.empty()) pointer += "/" + missing;
         return (source ? source->file : std::string("?")) + ": " + (pointer.empty() ? "/" : pointer);
     }
-    Location of(const json& child) const { return {source, &child, {}}; }
-    Location at(const std::string& key) const {
-        if (node && missing.empty() && node->is_object())
-            if (auto it = node->find(key); it != node->end()) return of(*it);
-        return {source, node, missing.empty() ? key : missing + "/" + key};
+    Location of(const JsonValue& child) const { return {source, &child, {}}; }
+    Location at(std::string_view key) const {
+        if (node && missing.empty())
+            if (const JsonValue* found = node->find(key)) return of(*found);
+        return {source, node, missing.empty() ? std::string(key) : missing + "/" + std::string(key)};
     }
     Location at(std::size_t index) const {
-        if (node && missing.empty() && node->is_array() && index < node->size()) return of((*node)[index]);
+        if (node && missing.empty() && node->isArray() && index < node->size()) return of((*node)[index]);
         return at(std::to_string(index));
     }
 };
@@ -196,7 +194,7 @@ struct PendingField {
     Object* target;
     const TypeInfo* owner;
     const FieldInfo* field;
-    const json* value;  // in its document, which lives until the fields are assigned
+    const JsonValue* value;  // in its document, which lives until the fields are assigned
     Location where;
     SceneObject* base;  // prefab instance root for relative paths, or null for scene paths
 };
@@ -217,12 +215,13 @@ public:
         return out;
     }
 
-    std::vector<std::unique_ptr<SceneObject>> buildRoots(const json& objects, const Location& where) {
+    std::vector<std::unique_ptr<SceneObject>> buildRoots(const JsonValue& objects, const Location& where) {
         std::vector<std::unique_ptr<SceneObject>> roots;
-        if (!objects.is_array()) {
+        if (!objects.isArray()) {
             error(where, "expected a list of objects, found " + jsonKind(objects));
             return roots;
         }
+        roots.reserve(objects.size());
         for (std::size_t i = 0; i < objects.size(); ++i)
             if (auto o = buildObject(objects[i], where.at(i), nullptr)) roots.push_back(std::move(o));
         return roots;
@@ -239,14 +238,31 @@ public:
         }
     }
 
-    Value convertRender(const json& j, const FieldType& type, const Location& where) {
+    Value convertRender(const JsonValue& j, const FieldType& type, const Location& where) {
         Value v;
         convert(j, type, where, nullptr, v);
         return v;
     }
 
 private:
-    std::unique_ptr<SceneObject> buildObject(const json& j, const Location& where, SceneObject* base) {
+    // The keys an object may have, each found once.
+    struct ObjectKeys {
+        const JsonValue *name = nullptr, *tag = nullptr, *active = nullptr, *position = nullptr,
+                        *rotation = nullptr, *scale = nullptr, *components = nullptr, *children = nullptr,
+                        *prefab = nullptr, *overrides = nullptr;
+        const JsonValue** slot(std::string_view key) {
+            static constexpr std::string_view names[] = {"name",     "tag",      "active",     "position",
+                                                         "rotation", "scale",    "components", "children",
+                                                         "prefab",   "overrides"};
+            const JsonValue** slots[] = {&name,  &tag,        &active,   &position, &rotation,
+                                         &scale, &components, &children, &prefab,   &overrides};
+            for (std::size_t i = 0; i < std::size(names); ++i)
+                if (names[i] == key) return slots[i];
+            return nullptr;
+        }
+    };
+
+    std::unique_ptr<SceneObject> buildObject(const JsonValue& j, const Location& where, SceneObject* base) {
         if (depth_ >= kMaxObjectDepth) {
             error(where, "objects nest more than " + std::to_string(kMaxObjectDepth) +
                              " levels deep (prefabs included), the most a scene may nest");
@@ -258,79 +274,78 @@ private:
         return obj;
     }
 
-    std::unique_ptr<SceneObject> buildObjectAt(const json& j, const Location& where, SceneObject* base) {
-        if (!j.is_object()) {
+    std::unique_ptr<SceneObject> buildObjectAt(const JsonValue& j, const Location& where, SceneObject* base) {
+        if (!j.isObject()) {
             error(where, "expected an object, found " + jsonKind(j));
             return nullptr;
         }
-        static const std::set<std::string> known = {"name",     "tag",      "active",     "position",
-                                                    "rotation", "scale",    "components", "children",
-                                                    "prefab",   "overrides"};
-        for (auto& [key, value] : j.items()) {
-            (void)value;
-            if (!known.count(key)) error(where.at(key), "unknown object key \"" + key + "\"");
+        ObjectKeys keys;
+        for (const JsonMember& m : j.members()) {
+            if (const JsonValue** slot = keys.slot(m.key))
+                *slot = &m.value;
+            else
+                error(where.of(m.value), "unknown object key \"" + std::string(m.key) + "\"");
         }
 
         std::unique_ptr<SceneObject> obj;
         SceneObject* childBase = base;
-        if (j.contains("prefab")) {
-            obj = instantiatePrefab(j["prefab"], where.at("prefab"));
+        if (keys.prefab) {
+            obj = instantiatePrefab(*keys.prefab, where.of(*keys.prefab));
             if (!obj) return nullptr;
             childBase = base;  // children and components written here use this file's paths
+            if (keys.name) {
+                if (keys.name->isString())
+                    obj->setName(std::string(keys.name->text()));
+                else
+                    error(where.of(*keys.name), "expected a text, found " + jsonKind(*keys.name));
+            }
         } else {
-            if (!j.contains("name") || !j["name"].is_string()) {
+            if (!keys.name || !keys.name->isString()) {
                 error(where.at("name"), "every object needs a name (a text)");
                 return nullptr;
             }
-            obj = std::make_unique<SceneObject>(world_, j["name"].get<std::string>());
+            obj = std::make_unique<SceneObject>(world_, std::string(keys.name->text()));
         }
-        if (j.contains("name")) {
-            if (j["name"].is_string())
-                obj->setName(j["name"].get<std::string>());
+        if (keys.tag) {
+            if (keys.tag->isString())
+                obj->setTag(std::string(keys.tag->text()));
             else
-                error(where.at("name"), "expected a text, found " + jsonKind(j["name"]));
+                error(where.of(*keys.tag), "expected a text, found " + jsonKind(*keys.tag));
         }
-        if (j.contains("tag")) {
-            if (j["tag"].is_string())
-                obj->setTag(j["tag"].get<std::string>());
+        if (keys.active) {
+            if (keys.active->isBoolean())
+                obj->setActiveFlag(keys.active->boolean());
             else
-                error(where.at("tag"), "expected a text, found " + jsonKind(j["tag"]));
-        }
-        if (j.contains("active")) {
-            if (j["active"].is_boolean())
-                obj->setActiveFlag(j["active"].get<bool>());
-            else
-                error(where.at("active"), "expected true or false, found " + jsonKind(j["active"]));
+                error(where.of(*keys.active), "expected true or false, found " + jsonKind(*keys.active));
         }
         glm::vec3 v;
-        if (j.contains("position") && readVec3(j["position"], where.at("position"), v))
+        if (keys.position && readVec3(*keys.position, where.of(*keys.position), v))
             obj->transform().setLocalPosition(v);
-        if (j.contains("rotation") && readVec3(j["rotation"], where.at("rotation"), v))
+        if (keys.rotation && readVec3(*keys.rotation, where.of(*keys.rotation), v))
             obj->transform().setLocalEulerAngles(v);
-        if (j.contains("scale") && readVec3(j["scale"], where.at("scale"), v))
-            obj->transform().setLocalScale(v);
+        if (keys.scale && readVec3(*keys.scale, where.of(*keys.scale), v)) obj->transform().setLocalScale(v);
 
-        if (j.contains("components")) addComponents(*obj, j["components"], where.at("components"), childBase);
-        if (j.contains("children")) {
-            const json& children = j["children"];
-            if (!children.is_array()) {
-                error(where.at("children"), "expected a list of objects, found " + jsonKind(children));
+        if (keys.components) addComponents(*obj, *keys.components, where.of(*keys.components), childBase);
+        if (keys.children) {
+            const JsonValue& children = *keys.children;
+            Location at = where.of(children);
+            if (!children.isArray()) {
+                error(at, "expected a list of objects, found " + jsonKind(children));
             } else {
                 for (std::size_t i = 0; i < children.size(); ++i)
-                    if (auto c = buildObject(children[i], where.at("children").at(i), childBase))
-                        obj->addChild(std::move(c));
+                    if (auto c = buildObject(children[i], at.at(i), childBase)) obj->addChild(std::move(c));
             }
         }
-        if (j.contains("overrides")) applyOverrides(*obj, j["overrides"], where.at("overrides"), base);
+        if (keys.overrides) applyOverrides(*obj, *keys.overrides, where.of(*keys.overrides), base);
         return obj;
     }
 
-    std::unique_ptr<SceneObject> instantiatePrefab(const json& name, const Location& where) {
-        if (!name.is_string()) {
+    std::unique_ptr<SceneObject> instantiatePrefab(const JsonValue& name, const Location& where) {
+        if (!name.isString()) {
             error(where, "expected a prefab name (a text), found " + jsonKind(name));
             return nullptr;
         }
-        std::string prefab = name.get<std::string>();
+        std::string prefab(name.text());
         if (prefab.empty() || prefab.find('/') != std::string::npos ||
             prefab.find("..") != std::string::npos) {
             error(where, "\"" + prefab + "\" is not a prefab name");
@@ -340,11 +355,11 @@ private:
             error(where, "prefab \"" + prefab + "\" contains itself");
             return nullptr;
         }
-        std::filesystem::path file = engine_.config().contentDir / "prefabs" / (prefab + ".json");
         const Source* content = nullptr;
-        try {
-            auto it = prefabCache_.find(prefab);
-            if (it == prefabCache_.end()) {
+        auto it = prefabCache_.find(prefab);
+        if (it == prefabCache_.end()) {
+            std::filesystem::path file = engine_.config().contentDir / "prefabs" / (prefab + ".json");
+            try {
                 if (!std::filesystem::exists(file)) {
                     error(where, "no prefab named \"" + prefab + "\" (" + file.string() + ")");
                     return nullptr;
@@ -352,20 +367,20 @@ private:
                 it = prefabCache_
                          .emplace(prefab, Source{file.string(), parseJson(readFile(file), file.string())})
                          .first;
+            } catch (const ContentError& e) {
+                error(where, e.what());
+                return nullptr;
             }
-            content = &it->second;
-        } catch (const ContentError& e) {
-            error(where, e.what());
-            return nullptr;
         }
+        content = &it->second;
         prefabStack_.push_back(prefab);
         // Inside the prefab, paths are relative to its root: resolve them against the instance.
-        auto obj = buildPrefabRoot(content->doc, Location::root(*content));
+        auto obj = buildPrefabRoot(content->doc.root(), Location::root(*content));
         prefabStack_.pop_back();
         return obj;
     }
 
-    std::unique_ptr<SceneObject> buildPrefabRoot(const json& j, const Location& where) {
+    std::unique_ptr<SceneObject> buildPrefabRoot(const JsonValue& j, const Location& where) {
         // The root is built first so that its own fields can resolve against it.
         std::size_t firstPending = pending_.size();
         auto obj = buildObject(j, where, nullptr);
@@ -375,66 +390,69 @@ private:
         return obj;
     }
 
-    void addComponents(SceneObject& obj, const json& list, const Location& where, SceneObject* base) {
-        if (!list.is_array()) {
+    void addComponents(SceneObject& obj, const JsonValue& list, const Location& where, SceneObject* base) {
+        if (!list.isArray()) {
             error(where, "expected a list of components, found " + jsonKind(list));
             return;
         }
+        static constexpr std::string_view kSkipped[] = {"type"};
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const json& c = list[i];
-            Location at = where.at(i);
-            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            const JsonValue& c = list[i];
+            Location at = where.of(c);
+            const JsonValue* type = c.find("type");
+            if (!type || !type->isString()) {
                 error(at, "a component needs a \"type\" (a text)");
                 continue;
             }
-            std::string typeName = c["type"].get<std::string>();
-            const TypeInfo* info = types().find(typeName);
+            const TypeInfo* info = types().find(type->text());
             if (!info || info->category != TypeInfo::Category::Component || !info->create) {
-                error(at.at("type"), "unknown component type \"" + typeName + "\"");
+                error(at.of(*type), "unknown component type \"" + std::string(type->text()) + "\"");
                 continue;
             }
             std::unique_ptr<Object> made = info->create();
             auto* component = static_cast<Component*>(made.release());
             std::unique_ptr<Component> owned(component);
             Component& attached = obj.attach(std::move(owned));
-            setFields(attached, *info, c, at, base, {"type"});
+            setFields(attached, *info, c, at, base, kSkipped);
         }
     }
 
-    void setFields(Object& target, const TypeInfo& info, const json& fields, const Location& where,
-                   SceneObject* base, const std::set<std::string>& skip) {
-        for (auto& [key, value] : fields.items()) {
-            if (skip.count(key)) continue;
+    void setFields(Object& target, const TypeInfo& info, const JsonValue& fields, const Location& where,
+                   SceneObject* base, std::span<const std::string_view> skip) {
+        for (const JsonMember& m : fields.members()) {
+            if (std::find(skip.begin(), skip.end(), m.key) != skip.end()) continue;
             const TypeInfo* owner = nullptr;
-            const FieldInfo* f = info.field(key, &owner);
+            const FieldInfo* f = info.field(m.key, &owner);
             if (!f) {
-                error(where.at(key), "unknown field \"" + key + "\" of " + info.name);
+                error(where.of(m.value), "unknown field \"" + std::string(m.key) + "\" of " + info.name);
                 continue;
             }
-            pending_.push_back(PendingField{&target, owner, f, &value, where.of(value), base});
+            pending_.push_back(PendingField{&target, owner, f, &m.value, where.of(m.value), base});
         }
     }
 
-    void applyOverrides(SceneObject& root, const json& list, const Location& where, SceneObject* base) {
-        if (!list.is_array()) {
+    void applyOverrides(SceneObject& root, const JsonValue& list, const Location& where, SceneObject* base) {
+        if (!list.isArray()) {
             error(where, "expected a list of overrides, found " + jsonKind(list));
             return;
         }
+        static constexpr std::string_view kSkipped[] = {"type", "path"};
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const json& o = list[i];
-            Location at = where.at(i);
-            if (!o.is_object() || !o.contains("type") || !o["type"].is_string()) {
+            const JsonValue& o = list[i];
+            Location at = where.of(o);
+            const JsonValue* type = o.find("type");
+            if (!type || !type->isString()) {
                 error(at, "an override needs a \"type\" (the component to change) and optionally a \"path\"");
                 continue;
             }
-            std::string path =
-                o.contains("path") && o["path"].is_string() ? o["path"].get<std::string>() : "";
+            const JsonValue* pathValue = o.find("path");
+            std::string path = pathValue && pathValue->isString() ? std::string(pathValue->text()) : "";
             SceneObject* obj = path.empty() || path == "." ? &root : root.findPath(path);
             if (!obj) {
                 error(at.at("path"), "no object at \"" + path + "\" in this prefab instance");
                 continue;
             }
-            std::string typeName = o["type"].get<std::string>();
+            std::string typeName(type->text());
             const TypeInfo* info = types().find(typeName);
             Component* component = nullptr;
             if (info)
@@ -444,21 +462,48 @@ private:
                         break;
                     }
             if (!component) {
-                error(at.at("type"), "object \"" + obj->name() + "\" has no " + typeName + " to override");
+                error(at.of(*type), "object \"" + obj->name() + "\" has no " + typeName + " to override");
                 continue;
             }
-            setFields(*component, *types().typeOf(*component), o, at, base, {"type", "path"});
+            setFields(*component, *types().typeOf(*component), o, at, base, kSkipped);
         }
     }
 
-    bool readVec3(const json& j, const Location& where, glm::vec3& out) {
-        Value v;
-        if (!convert(j, numberType<float>(FieldType::Kind::Vec3), where, nullptr, v)) return false;
-        readVector(v, &out.x, 3);
+    // A vector or colour written as a list of numbers, each in the field's range; a colour without alpha
+    // is opaque. Reports what is wrong and returns false otherwise.
+    bool readNumbers(const JsonValue& j, const FieldType& type, const Location& where, double (&out)[4],
+                     std::size_t& count) {
+        using K = FieldType::Kind;
+        std::size_t n = type.kind == K::Vec2 ? 2 : 3;
+        bool ok = j.isArray() && (j.size() == n || (type.kind == K::Color && j.size() == 4));
+        if (ok)
+            for (const JsonValue& e : j.elements())
+                ok = ok && e.isNumber();
+        if (!ok) {
+            error(where, "expected " + type.describe() + ", found " + jsonKind(j));
+            return false;
+        }
+        for (std::size_t i = 0; i < j.size(); ++i)
+            ok = inRange(j[i].number(), type, where.at(i), true) && ok;
+        if (!ok) return false;
+        count = j.size();
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = j[i].number();
+        if (type.kind == K::Color && count == 3) out[count++] = 1.0;
         return true;
     }
 
-    SceneObject* resolvePath(const std::string& path, SceneObject* base) {
+    // An object's position, rotation or scale, read straight into the vector.
+    bool readVec3(const JsonValue& j, const Location& where, glm::vec3& out) {
+        static const FieldType vec3 = numberType<float>(FieldType::Kind::Vec3);
+        double numbers[4];
+        std::size_t count = 0;
+        if (!readNumbers(j, vec3, where, numbers, count)) return false;
+        out = glm::vec3(float(numbers[0]), float(numbers[1]), float(numbers[2]));
+        return true;
+    }
+
+    SceneObject* resolvePath(std::string_view path, SceneObject* base) {
         std::string_view rest = path;
         SceneObject* at = base;
         if (base) {
@@ -518,7 +563,8 @@ private:
         return false;
     }
 
-    bool convert(const json& j, const FieldType& type, const Location& where, SceneObject* base, Value& out) {
+    bool convert(const JsonValue& j, const FieldType& type, const Location& where, SceneObject* base,
+                 Value& out) {
         using K = FieldType::Kind;
         auto mismatch = [&] {
             error(where, "expected " + type.describe() + ", found " + jsonKind(j));
@@ -526,50 +572,39 @@ private:
         };
         switch (type.kind) {
             case K::Bool:
-                if (!j.is_boolean()) return mismatch();
-                out = Value(j.get<bool>());
+                if (!j.isBoolean()) return mismatch();
+                out = Value(j.boolean());
                 return true;
             case K::Int: {
-                if (!j.is_number()) return mismatch();
-                double n = j.get<double>();
+                if (!j.isNumber()) return mismatch();
+                double n = j.number();
                 if (!inRange(n, type, where, false)) return false;
                 if (std::trunc(n) != n) return mismatch();
                 out = Value(n);
                 return true;
             }
             case K::Float:
-                if (!j.is_number()) return mismatch();
-                if (!inRange(j.get<double>(), type, where, false)) return false;
-                out = Value(j.get<double>());
+                if (!j.isNumber()) return mismatch();
+                if (!inRange(j.number(), type, where, false)) return false;
+                out = Value(j.number());
                 return true;
             case K::String:
-                if (!j.is_string()) return mismatch();
-                out = Value(j.get<std::string>());
+                if (!j.isString()) return mismatch();
+                out = Value(std::string(j.text()));
                 return true;
             case K::Vec2:
             case K::Vec3:
             case K::Color: {
-                std::size_t n = type.kind == K::Vec2 ? 2 : 3;
-                bool ok = j.is_array() && (j.size() == n || (type.kind == K::Color && j.size() == 4));
-                if (ok)
-                    for (auto& e : j)
-                        ok = ok && e.is_number();
-                if (!ok) return mismatch();
-                for (std::size_t i = 0; i < j.size(); ++i)
-                    ok = inRange(j[i].get<double>(), type, where.at(i), true) && ok;
-                if (!ok) return false;
-                ValueList list;
-                list.reserve(4);
-                for (auto& e : j)
-                    list.emplace_back(e.get<double>());
-                if (type.kind == K::Color && list.size() == 3) list.emplace_back(1.0);
-                out = Value(std::move(list));
+                double numbers[4];
+                std::size_t count = 0;
+                if (!readNumbers(j, type, where, numbers, count)) return false;
+                out = Value(ValueList(numbers, numbers + count));
                 return true;
             }
             case K::Enum:
-                if (j.is_number_integer()) {
-                    if (!inRange(j.get<double>(), type, where, false)) return false;
-                    long long n = j.get<long long>();
+                if (j.isInteger()) {
+                    if (!inRange(j.number(), type, where, false)) return false;
+                    long long n = j.integer();
                     if (!type.enumNames.empty() &&
                         (n < 0 || n >= static_cast<long long>(type.enumNames.size()))) {
                         error(where, "enumeration value " + std::to_string(n) +
@@ -579,48 +614,48 @@ private:
                     out = Value(static_cast<double>(n));
                     return true;
                 }
-                if (j.is_string()) {
+                if (j.isString()) {
                     for (std::size_t i = 0; i < type.enumNames.size(); ++i)
-                        if (type.enumNames[i] == j.get<std::string>()) {
+                        if (type.enumNames[i] == j.text()) {
                             out = Value(static_cast<double>(i));
                             return true;
                         }
-                    error(where, "\"" + j.get<std::string>() + "\" is not " + type.describe());
+                    error(where, "\"" + std::string(j.text()) + "\" is not " + type.describe());
                     return false;
                 }
                 return mismatch();
             case K::ObjectRef: {
-                if (j.is_null()) {
+                if (j.isNull()) {
                     out = Value();
                     return true;
                 }
-                if (!j.is_string()) return mismatch();
-                SceneObject* obj = resolvePath(j.get<std::string>(), base);
+                if (!j.isString()) return mismatch();
+                SceneObject* obj = resolvePath(j.text(), base);
                 if (!obj) {
-                    error(where, "no object at \"" + j.get<std::string>() + "\"");
+                    error(where, "no object at \"" + std::string(j.text()) + "\"");
                     return false;
                 }
                 out = Value::reference(obj->handle());
                 return true;
             }
             case K::ComponentRef: {
-                if (j.is_null()) {
+                if (j.isNull()) {
                     out = Value();
                     return true;
                 }
                 const TypeInfo* wanted = type.refInfo();
-                std::string path;
-                if (j.is_string()) {
-                    path = j.get<std::string>();
-                } else if (j.is_object() && j.contains("object") && j["object"].is_string()) {
-                    path = j["object"].get<std::string>();
-                    if (j.contains("component")) {
-                        const TypeInfo* named = j["component"].is_string()
-                                                    ? types().find(j["component"].get<std::string>())
-                                                    : nullptr;
+                std::string_view path;
+                const JsonValue* objectPath = j.find("object");
+                if (j.isString()) {
+                    path = j.text();
+                } else if (objectPath && objectPath->isString()) {
+                    path = objectPath->text();
+                    if (const JsonValue* component = j.find("component")) {
+                        const TypeInfo* named =
+                            component->isString() ? types().find(component->text()) : nullptr;
                         if (!named || !wanted || !named->derivesFrom(*wanted)) {
                             error(where,
-                                  "component " + j["component"].dump() + " does not fit " + type.describe());
+                                  "component " + component->dump() + " does not fit " + type.describe());
                             return false;
                         }
                         wanted = named;
@@ -630,12 +665,12 @@ private:
                 }
                 SceneObject* obj = resolvePath(path, base);
                 if (!obj) {
-                    error(where, "no object at \"" + path + "\"");
+                    error(where, "no object at \"" + std::string(path) + "\"");
                     return false;
                 }
                 Component* c = wanted ? findComponent(*obj, *wanted) : nullptr;
                 if (!c) {
-                    error(where, "object \"" + path + "\" has no " +
+                    error(where, "object \"" + std::string(path) + "\" has no " +
                                      (wanted ? wanted->name : std::string("component")));
                     return false;
                 }
@@ -643,20 +678,21 @@ private:
                 return true;
             }
             case K::AssetRef: {
-                if (j.is_null()) {
+                if (j.isNull()) {
                     out = Value();
                     return true;
                 }
-                if (!j.is_string()) return mismatch();
-                Asset* asset = engine_.assets().find(j.get<std::string>());
+                if (!j.isString()) return mismatch();
+                std::string name(j.text());
+                Asset* asset = engine_.assets().find(name);
                 if (!asset) {
-                    error(where, "no asset named \"" + j.get<std::string>() + "\"");
+                    error(where, "no asset named \"" + name + "\"");
                     return false;
                 }
                 const TypeInfo* wanted = type.refInfo();
                 if (wanted && !wanted->isInstance(asset)) {
                     const TypeInfo* actual = types().typeOf(*asset);
-                    error(where, "asset \"" + j.get<std::string>() + "\" is " +
+                    error(where, "asset \"" + name + "\" is " +
                                      (actual ? "a " + actual->name : std::string("another kind")) +
                                      ", not a " + wanted->name);
                     return false;
@@ -665,24 +701,25 @@ private:
                 return true;
             }
             case K::Record: {
-                if (!j.is_object()) return mismatch();
+                if (!j.isObject()) return mismatch();
                 const TypeInfo* info = type.refInfo();
                 if (!info) return mismatch();
                 ValueRecord record;
                 bool ok = true;
-                for (auto& [key, value] : j.items()) {
-                    const FieldInfo* f = info->field(key);
+                for (const JsonMember& m : j.members()) {
+                    const FieldInfo* f = info->field(m.key);
                     if (!f) {
-                        error(where.at(key), "unknown field \"" + key + "\" of " + info->name);
+                        error(where.of(m.value),
+                              "unknown field \"" + std::string(m.key) + "\" of " + info->name);
                         ok = false;
                         continue;
                     }
                     Value v;
-                    if (!convert(value, f->type, where.at(key), base, v)) {
+                    if (!convert(m.value, f->type, where.of(m.value), base, v)) {
                         ok = false;
                         continue;
                     }
-                    record.emplace_back(key, std::move(v));
+                    record.emplace_back(std::string(m.key), std::move(v));
                 }
                 if (!ok) return false;
                 out = Value(std::move(record));
@@ -691,7 +728,7 @@ private:
             case K::Binding:
                 return convertBinding(j, where, base, out);
             case K::List: {
-                if (!j.is_array()) return mismatch();
+                if (!j.isArray()) return mismatch();
                 ValueList list;
                 bool ok = true;
                 for (std::size_t i = 0; i < j.size(); ++i) {
@@ -709,21 +746,22 @@ private:
         return mismatch();
     }
 
-    bool convertBinding(const json& j, const Location& where, SceneObject* base, Value& out) {
-        if (!j.is_object() || !j.contains("target") || !j["target"].is_string() || !j.contains("script") ||
-            !j["script"].is_string() || !j.contains("action") || !j["action"].is_string()) {
+    bool convertBinding(const JsonValue& j, const Location& where, SceneObject* base, Value& out) {
+        const JsonValue* target = j.find("target");
+        const JsonValue* scriptName = j.find("script");
+        const JsonValue* actionName = j.find("action");
+        if (!target || !target->isString() || !scriptName || !scriptName->isString() || !actionName ||
+            !actionName->isString()) {
             error(where,
                   "a binding needs \"target\" (object path), \"script\" (class) and \"action\" (name)");
             return false;
         }
-        for (auto& [key, value] : j.items()) {
-            (void)value;
-            if (key != "target" && key != "script" && key != "action" && key != "arg")
-                error(where.at(key), "unknown binding key \"" + key + "\"");
-        }
-        std::string path = j["target"].get<std::string>();
-        std::string script = j["script"].get<std::string>();
-        std::string action = j["action"].get<std::string>();
+        for (const JsonMember& m : j.members())
+            if (m.key != "target" && m.key != "script" && m.key != "action" && m.key != "arg")
+                error(where.of(m.value), "unknown binding key \"" + std::string(m.key) + "\"");
+        std::string path(target->text());
+        std::string script(scriptName->text());
+        std::string action(actionName->text());
         SceneObject* obj = resolvePath(path, base);
         if (!obj) {
             error(where.at("target"), "no object at \"" + path + "\"");
@@ -745,25 +783,25 @@ private:
             return false;
         }
         Value arg;
-        if (j.contains("arg")) {
-            const json& given = j["arg"];
+        if (const JsonValue* argument = j.find("arg")) {
+            const JsonValue& given = *argument;
             if (a->arg == ActionInfo::Arg::None) {
                 error(where.at("arg"), script + "." + action + " takes no argument");
                 return false;
             }
-            if (a->arg == ActionInfo::Arg::Int && !given.is_number_integer()) {
+            if (a->arg == ActionInfo::Arg::Int && !given.isInteger()) {
                 error(where.at("arg"), script + "." + action + " takes an integer, found " + jsonKind(given));
                 return false;
             }
             if (a->arg == ActionInfo::Arg::Int &&
-                !inRange(given.get<double>(), numberType<int>(FieldType::Kind::Int), where.at("arg"), false))
+                !inRange(given.number(), numberType<int>(FieldType::Kind::Int), where.at("arg"), false))
                 return false;
-            if (a->arg == ActionInfo::Arg::String && !given.is_string()) {
+            if (a->arg == ActionInfo::Arg::String && !given.isString()) {
                 error(where.at("arg"), script + "." + action + " takes a text, found " + jsonKind(given));
                 return false;
             }
-            arg = given.is_string() ? Value(given.get<std::string>())
-                                    : Value(static_cast<double>(given.get<long long>()));
+            arg = given.isString() ? Value(std::string(given.text()))
+                                   : Value(static_cast<double>(given.integer()));
         } else if (a->arg == ActionInfo::Arg::Int) {
             error(where, script + "." + action + " needs an integer \"arg\"");
             return false;
@@ -797,33 +835,32 @@ BuiltScene SceneLoader::loadFile(const std::filesystem::path& file, const std::s
 BuiltScene SceneLoader::loadText(const std::string& text, const std::string& sourceName,
                                  const std::string& sceneName) {
     Source source{sourceName, parseJson(text, sourceName)};
-    const json& doc = source.doc;
+    const JsonValue& doc = source.doc.root();
     Location root = Location::root(source);
-    if (!doc.is_object())
-        throw ContentError(root.describe() + ": a scene file is an object with \"objects\"");
+    if (!doc.isObject()) throw ContentError(root.describe() + ": a scene file is an object with \"objects\"");
 
     Builder builder(engine_, engine_.world());
-    for (auto& [key, value] : doc.items()) {
-        (void)value;
-        if (key != "objects" && key != "render")
-            builder.error(root.at(key), "unknown scene key \"" + key + "\"");
-    }
+    for (const JsonMember& m : doc.members())
+        if (m.key != "objects" && m.key != "render")
+            builder.error(root.of(m.value), "unknown scene key \"" + std::string(m.key) + "\"");
     BuiltScene scene;
     scene.name = sceneName;
-    if (!doc.contains("objects"))
-        builder.error(root.at("objects"), "a scene needs a list of \"objects\"");
+    if (const JsonValue* objects = doc.find("objects"))
+        scene.roots = builder.buildRoots(*objects, root.of(*objects));
     else
-        scene.roots = builder.buildRoots(doc["objects"], root.at("objects"));
+        builder.error(root.at("objects"), "a scene needs a list of \"objects\"");
     builder.setSceneRoots(&scene.roots);
     builder.assignFields();
 
-    if (doc.contains("render")) {
-        const json& r = doc["render"];
-        Location at = root.at("render");
-        if (!r.is_object()) {
+    if (const JsonValue* render = doc.find("render")) {
+        const JsonValue& r = *render;
+        Location at = root.of(r);
+        if (!r.isObject()) {
             builder.error(at, "expected an object with \"sky\" and \"ambient\"");
         } else {
-            for (auto& [key, value] : r.items()) {
+            for (const JsonMember& member : r.members()) {
+                std::string_view key = member.key;
+                const JsonValue& value = member.value;
                 if (key == "sky") {
                     FieldType t{FieldType::Kind::AssetRef};
                     t.refType = typeid(Material);
@@ -838,7 +875,7 @@ BuiltScene SceneLoader::loadText(const std::string& text, const std::string& sou
                         builder.convertRender(value, numberType<float>(FieldType::Kind::Color), at.at("fog"));
                     if (v.isList()) readVector(v, &scene.render.fogColor.x, 4);
                 } else {
-                    builder.error(at.at(key), "unknown render key \"" + key + "\"");
+                    builder.error(at.at(key), "unknown render key \"" + std::string(key) + "\"");
                 }
             }
         }
@@ -871,32 +908,34 @@ void loadAssets(Engine& engine, const std::filesystem::path& where) {
 
     // Two steps: make every asset with its name, then assign fields (which may name other assets).
     AssetLibrary staged;
-    std::vector<std::pair<Asset*, std::pair<const json*, Location>>> made;
+    std::vector<std::pair<Asset*, std::pair<const JsonValue*, Location>>> made;
     for (const Source& source : docs) {
-        const json& doc = source.doc;
+        const JsonValue& doc = source.doc.root();
         Location root = Location::root(source);
-        if (!doc.is_object() || !doc.contains("assets") || !doc["assets"].is_array()) {
+        const JsonValue* assets = doc.find("assets");
+        if (!assets || !assets->isArray()) {
             fail(root, "an asset list is an object with a list \"assets\"");
             continue;
         }
-        const json& list = doc["assets"];
+        const JsonValue& list = *assets;
         for (std::size_t i = 0; i < list.size(); ++i) {
-            Location at = root.at("assets").at(i);
-            const json& a = list[i];
-            if (!a.is_object() || !a.contains("type") || !a["type"].is_string() || !a.contains("name") ||
-                !a["name"].is_string()) {
+            Location at = root.of(list).at(i);
+            const JsonValue& a = list[i];
+            const JsonValue* type = a.find("type");
+            const JsonValue* assetName = a.find("name");
+            if (!type || !type->isString() || !assetName || !assetName->isString()) {
                 fail(at, "an asset needs a \"type\" and a \"name\" (texts)");
                 continue;
             }
-            std::string typeName = a["type"].get<std::string>();
+            std::string typeName(type->text());
             const TypeInfo* info = types().find(typeName);
             if (!info || info->category != TypeInfo::Category::Asset || !info->create) {
-                fail(at.at("type"), "unknown asset type \"" + typeName + "\"");
+                fail(at.of(*type), "unknown asset type \"" + typeName + "\"");
                 continue;
             }
-            std::string name = a["name"].get<std::string>();
+            std::string name(assetName->text());
             if (staged.find(name)) {
-                fail(at.at("name"), "a second asset named \"" + name + "\"");
+                fail(at.of(*assetName), "a second asset named \"" + name + "\"");
                 continue;
             }
             std::unique_ptr<Asset> asset(static_cast<Asset*>(info->create().release()));
@@ -910,15 +949,16 @@ void loadAssets(Engine& engine, const std::filesystem::path& where) {
         Builder builder(engine, engine.world());
         for (auto& [asset, src] : made) {
             const TypeInfo& info = *types().typeOf(*asset);
-            for (auto& [key, value] : src.first->items()) {
-                if (key == "type" || key == "name") continue;
+            for (const JsonMember& m : src.first->members()) {
+                if (m.key == "type" || m.key == "name") continue;
                 const TypeInfo* owner = nullptr;
-                const FieldInfo* f = info.field(key, &owner);
+                const FieldInfo* f = info.field(m.key, &owner);
                 if (!f) {
-                    fail(src.second.at(key), "unknown field \"" + key + "\" of " + info.name);
+                    fail(src.second.of(m.value),
+                         "unknown field \"" + std::string(m.key) + "\" of " + info.name);
                     continue;
                 }
-                Value v = builder.convertRender(value, f->type, src.second.at(key));
+                Value v = builder.convertRender(m.value, f->type, src.second.of(m.value));
                 f->set(owner->instance(asset), v);
             }
         }
@@ -936,15 +976,16 @@ void loadAssets(Engine& engine, const std::filesystem::path& where) {
 std::vector<std::string> readBuildList(const std::filesystem::path& contentDir) {
     std::filesystem::path file = contentDir / "build.json";
     if (!std::filesystem::exists(file)) return {};
-    json doc = parseJson(readFile(file), file.string());
+    JsonDocument parsed = parseJson(readFile(file), file.string());
+    const JsonValue& doc = parsed.root();
     std::vector<std::string> names;
-    bool ok = doc.is_array() && !doc.empty();
+    bool ok = doc.isArray() && doc.size() > 0;
     if (ok)
-        for (auto& n : doc) {
-            if (!n.is_string() || n.get<std::string>().empty())
+        for (const JsonValue& n : doc.elements()) {
+            if (!n.isString() || n.text().empty())
                 ok = false;
             else
-                names.push_back(n.get<std::string>());
+                names.push_back(std::string(n.text()));
         }
     if (!ok)
         throw ContentError(file.string() +
