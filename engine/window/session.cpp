@@ -26,96 +26,6 @@ namespace {
 
 constexpr double kLastSeconds = 60.0;  // what F11 marks in the recording it saves
 
-std::optional<DriveKey> driveKeyFor(SDL_Keycode k) {
-    switch (k) {
-        case SDLK_UP:
-        case SDLK_w:
-            return DriveKey::Gas;
-        case SDLK_DOWN:
-        case SDLK_s:
-            return DriveKey::Brake;
-        case SDLK_LEFT:
-        case SDLK_a:
-            return DriveKey::Left;
-        case SDLK_RIGHT:
-        case SDLK_d:
-            return DriveKey::Right;
-        default:
-            return std::nullopt;
-    }
-}
-
-// The keyboard layout of the cabin.
-std::optional<GameKey> gameKeyFor(SDL_Keycode k) {
-    switch (k) {
-        case SDLK_e:
-            return GameKey::Engine;
-        case SDLK_f:
-            return GameKey::Door;
-        case SDLK_h:
-        case SDLK_SPACE:
-            return GameKey::Horn;
-        case SDLK_q:
-            return GameKey::LeftIndicator;
-        case SDLK_r:
-            return GameKey::RightIndicator;
-        case SDLK_l:
-            return GameKey::Headlights;
-        case SDLK_c:
-            return GameKey::Camera;
-        case SDLK_b:
-            return GameKey::SeatBelt;
-        case SDLK_g:
-            return GameKey::DriveGear;
-        case SDLK_v:
-            return GameKey::ReverseGear;
-        case SDLK_m:
-            return GameKey::Mirror;
-        case SDLK_n:
-            return GameKey::Announcement;
-        case SDLK_t:
-            return GameKey::Respawn;
-        case SDLK_ESCAPE:
-        case SDLK_p:
-            return GameKey::Pause;
-        case SDLK_TAB:
-            return GameKey::Map;
-        default:
-            return std::nullopt;
-    }
-}
-
-std::optional<GameKey> gameKeyForPad(Uint8 b) {
-    switch (b) {
-        case SDL_CONTROLLER_BUTTON_A:
-            return GameKey::Engine;
-        case SDL_CONTROLLER_BUTTON_B:
-            return GameKey::Door;
-        case SDL_CONTROLLER_BUTTON_X:
-            return GameKey::Horn;
-        case SDL_CONTROLLER_BUTTON_Y:
-            return GameKey::Camera;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            return GameKey::LeftIndicator;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            return GameKey::RightIndicator;
-        case SDL_CONTROLLER_BUTTON_BACK:
-            return GameKey::Headlights;
-        case SDL_CONTROLLER_BUTTON_START:
-            return GameKey::Pause;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return GameKey::DriveGear;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return GameKey::ReverseGear;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return GameKey::Mirror;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return GameKey::SeatBelt;
-        default:
-            return std::nullopt;
-    }
-}
-
 std::optional<EditKey> editKeyFor(SDL_Keycode k) {
     switch (k) {
         case SDLK_BACKSPACE:
@@ -155,7 +65,8 @@ bool isSoftwareRenderer() {
 
 }  // namespace
 
-Session::Session(Engine& engine, const Options& options) : engine_(engine), recorder_(options.recorder) {
+Session::Session(Engine& engine, const Options& options)
+    : engine_(engine), keys_(KeyMap::load(engine)), recorder_(options.recorder) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) fail("cannot start the video system");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         engine_.log().info(std::string("window: no gamepad support (") + SDL_GetError() + ")");
@@ -372,14 +283,14 @@ void Session::key(std::int32_t k, bool down, bool repeat) {
         saveLastMinute();
         return;
     }
-    if (auto drive = driveKeyFor(k)) driveKey(*drive, down);
+    if (auto drive = keys_.driveKeyFor(k)) driveKey(*drive, down);
     if (repeat) return;
     if (ads_->fullScreenShowing()) {
         // Escape (the phone's back button) closes a test advert; nothing else reaches the game under it.
         if (down && k == SDLK_ESCAPE) ads_->close();
         return;
     }
-    if (auto key = gameKeyFor(k)) gameKey(*key, down);
+    if (const KeyControl* c = keys_.controlForKey(k)) control(*c, down);
 }
 
 void Session::controllerButton(unsigned char button, bool down) {
@@ -387,7 +298,7 @@ void Session::controllerButton(unsigned char button, bool down) {
         if (down && button == SDL_CONTROLLER_BUTTON_B) ads_->close();
         return;
     }
-    if (auto key = gameKeyForPad(button)) gameKey(*key, down);
+    if (const KeyControl* c = keys_.controlForButton(button)) control(*c, down);
 }
 
 // ---- the player's hands ----
@@ -414,19 +325,19 @@ void Session::pointerUp(glm::vec2 p) {
     pointer_.release(p, canvas_.toCanvas(p), screen_.layout());
 }
 
-void Session::gameKey(GameKey key, bool down) {
-    if (isHeld(key)) {
+void Session::control(const KeyControl& c, bool down) {
+    if (c.held) {
         if (down) {
-            if (Button* b = buttonForKey(engine_.world(), key); b && b->press())
-                heldKeys_[key] = Ref<Button>(b);
-        } else if (auto it = heldKeys_.find(key); it != heldKeys_.end()) {
+            if (Button* b = buttonFor(engine_.world(), c); b && b->press())
+                heldKeys_[c.name] = Ref<Button>(b);
+        } else if (auto it = heldKeys_.find(c.name); it != heldKeys_.end()) {
             if (Button* b = it->second.get()) b->release();
             heldKeys_.erase(it);
         }
         return;
     }
     if (!down) return;
-    if (Button* b = buttonForKey(engine_.world(), key)) b->click();
+    if (Button* b = buttonFor(engine_.world(), c)) b->click();
 }
 
 void Session::driveKey(DriveKey key, bool down) {

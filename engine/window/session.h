@@ -88,7 +88,8 @@ public:
     // A key of the keyboard by its SDL key code (a letter's code is its lower-case character), as the
     // window's key events bring it.
     void key(std::int32_t keycode, bool down, bool repeat = false);
-    void gameKey(GameKey key, bool down);
+    // What a key or gamepad button of the control does: clicks its button, or holds it while down.
+    void control(const KeyControl& control, bool down);
     void driveKey(DriveKey key, bool down);
     void focus(bool focused);
 
@@ -103,6 +104,7 @@ public:
     const RenderStats& renderStats() const;
     PointerInput& pointer() { return pointer_; }
     const Fonts& fonts() const { return *fonts_; }
+    const KeyMap& keys() const { return keys_; }
 
 private:
     void handle(const SDL_Event& e);
@@ -115,6 +117,7 @@ private:
     void steerOnScreenWheel(VehicleController* vehicle, DriveInput& in);
 
     Engine& engine_;
+    KeyMap keys_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext
     SDL_GameController* pad_ = nullptr;
@@ -136,8 +139,8 @@ private:
     Screen screen_;
     PointerInput pointer_;
     DriveControls drive_;
-    std::map<GameKey, Ref<Button>> heldKeys_;
-    bool handsOnWheel_ = false;  // keys or the stick are turning the on-screen wheel
+    std::map<std::string, Ref<Button>> heldKeys_;  // by control name
+    bool handsOnWheel_ = false;                    // keys or the stick are turning the on-screen wheel
     int screenshotCount_ = 0;
     replay::SessionRecorder* recorder_ = nullptr;
     int recordingCount_ = 0;

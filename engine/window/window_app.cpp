@@ -41,6 +41,9 @@ int run(Engine& engine, const Options& options) {
     std::unique_ptr<Session> session;
     try {
         session = std::make_unique<Session>(engine, options);
+    } catch (const ContentError& e) {
+        engine.log().error(std::string("window: ") + e.what());
+        return 2;
     } catch (const std::exception& e) {
         engine.log().error(std::string("window: ") + e.what() +
                            " (without a display, play the headless demo: busline --headless --demo)");

@@ -36,7 +36,8 @@ bool playFrame(Session& session, Engine& engine, double delta, replay::SessionRe
 bool displayAvailable();
 
 // Runs the launched engine in a window. Returns the process exit status: 0 after the player quits or
-// the screenshot was written, 1 when the window cannot be opened or the screenshot cannot be written.
+// the screenshot was written, 1 when the window cannot be opened or the screenshot cannot be written, 2
+// when the content's key table is wrong (checked before the window opens).
 int run(Engine& engine, const Options& options);
 
 }  // namespace engine::window

@@ -18,12 +18,21 @@ int runGame(const std::string& arguments) {
     return std::system(command.c_str());
 }
 
+// The window fixture without its key table: the game binary has no WindowProbe, so it cannot build the
+// fixture's controls scene, which the window checks a key table against before it opens.
+std::filesystem::path contentWithoutKeys(const std::filesystem::path& dir) {
+    std::filesystem::path content = dir / "content";
+    std::filesystem::copy(fixtures() / "window_content", content, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(content / "keys.json");
+    return content;
+}
+
 TEST(Screenshot, TheGameWritesAPictureOfItsWindowAfterTheSimulatedTime) {
     auto dir = freshDataDir("window-screenshot");
     auto file = shotsDir() / "cli_start.png";
     std::filesystem::remove(file);
-    int status = runGame("--content \"" + (fixtures() / "window_content").string() + "\" --data-dir \"" +
-                         dir.string() + "\" --screenshot \"" + file.string() + "\" --after 1.5");
+    int status = runGame("--content \"" + contentWithoutKeys(dir).string() + "\" --data-dir \"" +
+                         (dir / "data").string() + "\" --screenshot \"" + file.string() + "\" --after 1.5");
     ASSERT_EQ(status, 0);
     engine::window::Pixels p;
     std::string error;
@@ -43,8 +52,8 @@ TEST(Screenshot, TheGameWritesAPictureOfItsWindowAfterTheSimulatedTime) {
 
 TEST(Screenshot, AFileThatCannotBeWrittenFailsTheRun) {
     auto dir = freshDataDir("window-screenshot-bad");
-    int status = runGame("--content \"" + (fixtures() / "window_content").string() + "\" --data-dir \"" +
-                         dir.string() + "\" --screenshot /proc/no-such-dir/shot.png --after 0");
+    int status = runGame("--content \"" + contentWithoutKeys(dir).string() + "\" --data-dir \"" +
+                         (dir / "data").string() + "\" --screenshot /proc/no-such-dir/shot.png --after 0");
     EXPECT_NE(status, 0);
     std::filesystem::remove_all(dir);
 }
