@@ -1,5 +1,6 @@
 // The props subsystem's script classes, registered with the reflection registry.
 #include "engine/core/reflection.h"
+#include "game/props/CabinControls.h"
 #include "game/props/CamRoate.h"
 #include "game/props/CameraFacing.h"
 #include "game/props/CameraaaRotatee.h"
@@ -27,6 +28,7 @@ void registerPropsTypes() {
     engine::types().add<RouteGuide>("RouteGuide");
     engine::types().add<SpeedReadout>("SpeedReadout");
     engine::types().add<EngineStartShow>("EngineStartShow");
+    engine::types().add<CabinControls>("CabinControls");
     engine::types().add<parkingcomplete>("parkingcomplete");
 }
 

@@ -21,7 +21,7 @@ import sys
 
 # The component records and colours both scene generators share.
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from components import animator, box_collider, mesh, model_mesh  # noqa: E402
+from components import animator, audio, box_collider, mesh, model_mesh  # noqa: E402
 import hud  # noqa: E402
 from route_assets import rgba  # noqa: E402
 import bus_palette  # noqa: E402
@@ -33,7 +33,8 @@ ROUTES_SCENARIO = os.path.join(ROOT, "tests", "scenarios", "second_routes.scn")
 VEHICLE_SETTINGS = "vehicle_settings"
 
 # Sounds of the route scene, used here too when they are declared (asset name -> purpose).
-SHARED_SOUNDS = {"engine": "route_snd_engine"}
+SHARED_SOUNDS = {"engine": "route_snd_engine", "horn": "route_snd_horn", "indicator": "route_snd_indicator",
+                 "reverse": "route_snd_reverse", "announcement": "route_snd_announcement", "click": "route_snd_click"}
 
 # ---------------------------------------------------------------------------------------------------
 # The city
@@ -150,6 +151,10 @@ SPRITES = {
     "second_right": {"color": rgba(1, 1, 1, 0.8), "label": ">", "shape": "circle"},
     "second_coin": {"color": rgba(1, 0.84, 0.2, 1), "shape": "coin"},
     "second_star": {"color": rgba(1, 0.84, 0.2, 1), "shape": "star"},
+    "second_round": {"color": rgba(0.1, 0.14, 0.22, 0.85), "shape": "circle"},
+    "second_ring": {"color": rgba(1.0, 0.85, 0.1, 1), "shape": "circle"},
+    "second_lamp_orange": {"color": rgba(1.0, 0.6, 0.05, 1), "shape": "arrow"},
+    "second_cabin_button": {"color": rgba(0.1, 0.14, 0.22, 0.85)},
 }
 
 
@@ -577,6 +582,8 @@ def bus(declared):
         vehicle["engineSound"] = "Bus/EngineSound"
         children.append(obj("EngineSound", [{"type": "AudioSource", "clip": engine_sound, "loop": True, "spatial": True}],
                             position=(0, -0.5, 4.5)))
+    cabin, cabin_sounds = cabin_controls(declared)
+    children += cabin_sounds
     game = {
         "type": "GamePlay2",
         "levels": [f"Levels/Level{k + 1}" for k in range(10)],
@@ -615,9 +622,43 @@ def bus(declared):
         "dorani2": "Bus/DoorRear",
         "advertisementpanel": "Canvas/StopCover",
     }
-    components += [game, trigger_handler]
+    components += [game, trigger_handler, cabin]
     start = start_marker(0, ROUTES[0])
     return obj("Bus", components, children, position=start["position"], rotation=start["rotation"], tag="Player")
+
+
+def cabin_controls(declared):
+    """The cabin the route scene's bus has and this scene's controller does not: gears, horn, indicators,
+    headlights, announcement, the inside view's mirrors and the way back to the level's start, run by the
+    `CabinControls` script beside the controller (it changes nothing the controller does). Returns the
+    script and the bus's sound objects it plays; a sound not declared is left out."""
+    # (object, sound, loop, sound object: plays while shown, from the bus's front)
+    sounds = [("Horn", "horn", True, False, (0, -0.5, -5.8)), ("IndicatorSound", "indicator", True, True, (0, 0, -5.0)),
+              ("ReverseBeep", "reverse", True, True, (0, -0.5, 5.5)), ("Announcement", "announcement", False, False, None),
+              ("Click", "click", False, False, None)]
+    objects = []
+    script = {
+        "type": "CabinControls", "vehicle": "Bus",
+        "whileDrive": ["Canvas/HUD/Gas", "Canvas/HUD/DriveRing"],
+        "whileReverse": ["Canvas/HUD/ReverseLamp", "Canvas/HUD/ReverseRing"],
+        "leftLamps": ["Canvas/HUD/Speedometer/LeftLamp"], "rightLamps": ["Canvas/HUD/Speedometer/RightLamp"],
+        "headlights": "Bus/Headlights",
+        "insideView": "Bus/IntCam1", "mirrors": [f"Bus/IntCam{k}" for k in range(2, 6)],
+        "mirrorButton": "Canvas/HUD/Mirrors",
+    }
+    fields = {"Horn": "horn", "IndicatorSound": "indicatorSound", "ReverseBeep": None, "Announcement": "announcement",
+              "Click": "click"}
+    for name, key, loop, sound_object, spot in sounds:
+        clip = SHARED_SOUNDS[key]
+        if clip not in declared:
+            continue
+        objects.append(obj(name, [audio(clip, loop=loop, awake=sound_object, spatial=spot is not None)], position=spot,
+                           active=not sound_object))
+        if fields[name]:
+            script[fields[name]] = f"Bus/{name}"
+        else:
+            script["whileReverse"].append(f"Bus/{name}")
+    return script, objects
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -642,7 +683,51 @@ def speedometer():
         hud.dial_scale(make_ui, "mph", 73, "second_tick", active=False),
         obj("Needle", [rect((0.5, 0.5), (0, 0), (10, 10))], [hand]),
         hud.speed_readout(make_ui, pos=(0, 24), size=(104, 28)),
+        # The indicator lamps point their way: the arrow points right, the left lamp is turned round.
+        obj("LeftLamp", [rect((0, 1), (0, 0), (34, 28)), image("second_lamp_orange")], rotation=(0, 0, 180), active=False),
+        obj("RightLamp", [rect((1, 1), (0, 0), (34, 28)), image("second_lamp_orange")], active=False),
     ])
+
+
+def cabin_button(name, caption, action, pos, size, anchor=(0, 1), sprite="second_cabin_button", caption_size=18,
+                 presses=None, active=True):
+    """A button of the cabin script; `presses` makes it a held button (press, release) instead of a click."""
+    if presses:
+        press, release = presses
+        binding = {"type": "Button", "onPress": [bind("Bus", "CabinControls", press)],
+                   "onRelease": [bind("Bus", "CabinControls", release)]}
+    else:
+        binding = {"type": "Button", "onClick": [bind("Bus", "CabinControls", action)]}
+    return obj(name, [rect(anchor, pos, size), image(sprite), binding],
+               [label("Label", caption, caption_size, box=size, color=hud.ink_on(SPRITES[sprite]["color"]))],
+               active=active)
+
+
+def cabin_buttons():
+    """Under the map, above the steering wheel even in a wide, low window: horn, indicators and the
+    mirrors (inside view only); lights, announcement, reset. The gears sit above the pedals, D over the
+    brake and R over the gas pedal, which the reverse lamp replaces in the reverse gear."""
+    def ring(name, pos, active):
+        # Behind its gear's button, a little larger: the gear the bus is in has a golden ring.
+        return obj(name, [rect((1, 0), pos, (82, 82)), image("second_ring")], active=active)
+
+    return [
+        cabin_button("Horn", "HORN", None, (60, -236), (100, 56), presses=("hornon", "hornoff")),
+        cabin_button("LeftIndicator", "<<", "indicateleft", (155, -236), (70, 56), caption_size=26),
+        cabin_button("RightIndicator", ">>", "indicateright", (235, -236), (70, 56), caption_size=26),
+        cabin_button("Mirrors", "MIRRORS", "mirrorviews", (330, -236), (100, 56), caption_size=16, active=False),
+        cabin_button("Headlights", "LIGHTS", "lights", (60, -298), (100, 56)),
+        cabin_button("Announcement", "ANNOUNCE", "announce", (170, -298), (100, 56), caption_size=16),
+        cabin_button("Respawn", "RESET", "respawn", (270, -298), (80, 56), caption_size=16),
+        ring("DriveRing", (-230, 250), True),
+        ring("ReverseRing", (-90, 250), False),
+        cabin_button("DriveGear", "D", "drive", (-230, 250), (70, 70), (1, 0), "second_round", 30),
+        cabin_button("ReverseGear", "R", "reverse", (-90, 250), (70, 70), (1, 0), "second_round", 30),
+        # In the reverse gear the brake backs the bus up (and W does): the lamp stands where the gas pedal was.
+        obj("ReverseLamp", [rect((1, 0), (-90, 110), (120, 190)), image("second_button_red"),
+                            text("REVERSE\n\nhold W\nor BRAKE", 18, hud.ink_on(SPRITES["second_button_red"]["color"]))],
+            active=False),
+    ]
 
 
 def streets():
@@ -671,11 +756,11 @@ def canvas():
         ui_button("Pause", "", "Pause", (-60, -55), (80, 80), (1, 1), "second_pause"),
         ui_button("MoreGames", "MORE GAMES", "GameAdButton", (-200, -55), (170, 56), (1, 1), "second_button_blue",
                   caption_size=20),
-        ui_button("InsideView", "INSIDE VIEW (AD)", "rewardedadforcamerachange", (-115, 80), (210, 56), (1, 0.5),
+        ui_button("InsideView", "INSIDE VIEW (AD)", "rewardedadforcamerachange", (-115, 150), (210, 56), (1, 0.5),
                   "second_button_grey", caption_size=20),
-        ui_button("OutsideView", "OUTSIDE VIEW (AD)", "rewardedadforcamerachange1", (-115, 10), (210, 56),
+        ui_button("OutsideView", "OUTSIDE VIEW (AD)", "rewardedadforcamerachange1", (-115, 80), (210, 56),
                   (1, 0.5), "second_button_grey", caption_size=20),
-        ui_button("Controls", "CONTROLS (AD)", "rewardedadforcontrolchange", (-115, -60), (210, 56), (1, 0.5),
+        ui_button("Controls", "CONTROLS (AD)", "rewardedadforcontrolchange", (-115, 10), (210, 56), (1, 0.5),
                   "second_button_grey", caption_size=20),
         ui_button("EngineStart", "START ENGINE", "enginestart", (-400, 60), (200, 70), (1, 0), "second_button_green",
                   caption_size=22),
@@ -687,15 +772,16 @@ def canvas():
         obj("Brake", [rect((1, 0), (-230, 90), (120, 150)), image("second_brake"), {"type": "Button"},
                       {"type": "PedalButton"}]),
         obj("Steering", [rect((0, 0), (170, 160), (250, 250)), image("second_wheel"), {"type": "SteeringWheel"}]),
-        obj("SteerLeft", [rect((0, 0), (90, 360), (100, 100)), image("second_left"), {"type": "Button"},
+        # The steering buttons take the wheel's place: the control type shows one or the other.
+        obj("SteerLeft", [rect((0, 0), (100, 160), (110, 110)), image("second_left"), {"type": "Button"},
                           {"type": "SteerButton", "direction": -1}]),
-        obj("SteerRight", [rect((0, 0), (210, 360), (100, 100)), image("second_right"), {"type": "Button"},
+        obj("SteerRight", [rect((0, 0), (240, 160), (110, 110)), image("second_right"), {"type": "Button"},
                            {"type": "SteerButton", "direction": 1}]),
         ui_button("Door", "OPEN DOOR", "door", (0, -40), (220, 80), (0.5, 0.5), "second_button", script="player",
                   active=False),
         obj("DoorArrow", [rect((0.5, 0.5), (-155, -40), (70, 70)), image("second_arrow"),
                           animator("bob", (1, 0, 0), 8, 0.8, loop=True)], active=False),
-    ])
+    ] + cabin_buttons())
     toll = obj("TollPanel", [rect((0.5, 0.5), (0, 0), (620, 360)), image("second_panel")], [
         label("Title", "TOLL GATE", 44, (0, 120), (560, 70), color=rgba(1, 0.84, 0.2)),
         label("Text", "Pay 100 coins to open the barrier", 28, (0, 45), (560, 60)),

@@ -160,16 +160,41 @@ TEST_F(KeyTableTest, EveryKeyWorksInTheRouteScene) {
     });
 }
 
-TEST_F(KeyTableTest, EveryKeyOfItsControlsWorksInTheSecondScene) {
+// The second scene's controller has the engine, door, camera and pause; the cabin script beside it adds the
+// rest of the route scene's cabin, so the same keys work here. Only the seat belt (B) has no control: this
+// bus has no belt to fasten.
+TEST_F(KeyTableTest, EveryKeyWorksInTheSecondSceneButTheSeatBelt) {
     game::mainmanu::forbus = 1;
-    game::LevelSelection::Levelno = 1;
+    game::LevelSelection::Levelno = 1;  // a day level: the headlights start off
     engine_->loadSceneNow("gameplay 8");
     wait(3);
+    engine::SceneObject* bus = engine_->world().find("Bus");
+    glm::vec3 start = bus->transform().position();
+    auto playing = [&](const char* path) {
+        auto* o = engine_->world().find(path);
+        auto* source = o ? o->getComponent<engine::AudioSource>() : nullptr;
+        return source && source->isPlaying();
+    };
+    auto hold = [&](int key, bool down) {
+        session_->key(key, down);
+        frame();
+    };
     check({
         {"E", 'e', [&] { press('e'); },
          [&] { return vehicle().engineRunning && !active("Canvas/HUD/EngineStart"); }},
         {"W", 'w', [&] { press('w', 1.5); }, [&] { return vehicle().speed() > 1; }},
         {"S", 's', [&] { press('s', 2.0); }, [&] { return vehicle().speed() < 1; }},
+        {"T", 't', [&] { press('t'); },
+         [&] { return glm::distance(bus->transform().position(), start) < 0.5f; }},
+        // The reverse gear works as in the route scene: W backs the bus up, S stops it, G drives on.
+        {"V", 'v', [&] { press('v'); },
+         [&] {
+             return vehicle().canReverse && active("Canvas/HUD/ReverseLamp") && !active("Canvas/HUD/Gas");
+         }},
+        {"W in reverse", 'w', [&] { press('w', 1.5); }, [&] { return vehicle().forwardSpeedKmh() < -1; }},
+        {"S in reverse", 's', [&] { press('s', 2.0); }, [&] { return vehicle().speed() < 1; }},
+        {"G", 'g', [&] { press('g'); }, [&] { return !vehicle().canReverse && active("Canvas/HUD/Gas"); }},
+        {"W after G", 'w', [&] { press('w', 1.5); }, [&] { return vehicle().forwardSpeedKmh() > 1; }},
         {"D", 'd',
          [&] {
              session_->key('d', true);
@@ -194,6 +219,20 @@ TEST_F(KeyTableTest, EveryKeyOfItsControlsWorksInTheSecondScene) {
              wait(1.0);
          },
          [&] { return vehicle().steeringWheel->angle == 0; }},
+        {"H", 'h', [&] { hold('h', true); }, [&] { return playing("Bus/Horn"); }},
+        {"H up", 'h', [&] { hold('h', false); }, [&] { return !playing("Bus/Horn"); }},
+        {"Space", ' ', [&] { hold(' ', true); }, [&] { return playing("Bus/Horn"); }},
+        {"Space up", ' ', [&] { hold(' ', false); }, [&] { return !playing("Bus/Horn"); }},
+        {"Q", 'q', [&] { press('q'); },
+         [&] { return active("Canvas/HUD/Speedometer/LeftLamp") && active("Bus/IndicatorSound"); }},
+        {"R", 'r', [&] { press('r'); },
+         [&] {
+             return active("Canvas/HUD/Speedometer/RightLamp") && !active("Canvas/HUD/Speedometer/LeftLamp");
+         }},
+        {"R again", 'r', [&] { press('r'); },
+         [&] { return !active("Canvas/HUD/Speedometer/RightLamp") && !active("Bus/IndicatorSound"); }},
+        {"L", 'l', [&] { press('l'); }, [&] { return active("Bus/Headlights"); }},
+        {"N", 'n', [&] { press('n'); }, [&] { return playing("Bus/Announcement"); }},
         {"Tab", '\t', [&] { press('\t'); }, [&] { return !active("Canvas/HUD/MapPanel"); }},
         // At a passenger stop the door button shows (as the stop's zone shows it): F opens the doors.
         {"F", 'f',
@@ -204,6 +243,14 @@ TEST_F(KeyTableTest, EveryKeyOfItsControlsWorksInTheSecondScene) {
          },
          [&] { return active("Bus/Passenger1") && !active("Canvas/HUD/Door"); }},
         {"C", 'c', [&] { press('c'); }, [&] { return rewardedShowing(); }},
+        // The rewarded advert's reward is the inside view, whose mirror views M hides and shows again.
+        {"M", 'm',
+         [&] {
+             playUntil([&] { return active("Canvas/HUD/Mirrors"); }, 20);
+             press('m');
+         },
+         [&] { return active("Bus/IntCam1") && !active("Bus/IntCam2") && !active("Bus/IntCam5"); }},
+        {"M again", 'm', [&] { press('m'); }, [&] { return active("Bus/IntCam2") && active("Bus/IntCam5"); }},
         {"Esc", 27,
          [&] {
              playUntil([&] { return !rewardedShowing(); }, 20);

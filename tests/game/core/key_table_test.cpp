@@ -41,19 +41,11 @@ TEST_F(GameKeyTableTest, TheTablePassesTheCheckAtStart) {
 }
 
 TEST_F(GameKeyTableTest, EveryControlOfADrivingSceneHasItsKey) {
-    // The route scene's cabin has a button for every control of the table; the second scene has the
-    // engine, the door, the camera, pause and the map (its cabin has no gears, lamps, belt, mirror,
-    // announcement or respawn, as the README says).
+    // The route scene's cabin has a button for every control of the table; the second scene's has all but
+    // the seat belt (its bus has none, as the README says).
     EXPECT_EQ(unreachedIn("gameplay"), std::vector<std::string>{});
-    const std::vector<std::string> cabinOnly = {
-        "horn",       "left indicator", "right indicator", "headlights",   "seat belt",
-        "drive gear", "reverse gear",   "mirror",          "announcement", "respawn"};
-    std::vector<std::string> missing = unreachedIn("gameplay 8");
-    std::sort(missing.begin(), missing.end());
-    std::vector<std::string> expected = cabinOnly;
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(missing, expected);
-    for (const char* name : {"engine", "door", "camera", "pause", "map"})
+    EXPECT_EQ(unreachedIn("gameplay 8"), std::vector<std::string>{"seat belt"});
+    for (const char* name : {"engine", "door", "camera", "pause", "map", "seat belt"})
         EXPECT_NE(table_.control(name), nullptr) << name;
 }
 
