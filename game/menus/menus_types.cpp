@@ -6,6 +6,7 @@
 #include "game/menus/LevelSelection.h"
 #include "game/menus/Menu.h"
 #include "game/menus/Player_Profile.h"
+#include "game/menus/PriceTag.h"
 #include "game/menus/mainmanu.h"
 #include "game/menus/parkinglevelockimg.h"
 #include "game/menus/picklevellockimg.h"
@@ -24,6 +25,7 @@ void registerMenusTypes() {
     engine::types().add<Menu>("Menu");
     engine::types().add<GargeScript>("GargeScript");
     engine::types().add<GargeScript1>("GargeScript1");
+    engine::types().add<PriceTag>("PriceTag");
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/core/reflection.h"
 #include "game/core/links.h"
+#include "game/menus/PriceTag.h"
 #include "game/menus/mainmanu.h"
 #include "tests/game/menus/menus_fixture.h"
 
@@ -19,7 +20,8 @@ struct ShowroomRow {
     bool secondModel;
     const char* skin;
     const char* lock;
-    int buy;  // the visible buy button, 0 for none
+    int buy;          // the visible buy button, 0 for none
+    const char* tag;  // what the price tag reads
 };
 
 class MainMenuTest : public testing::MenusTest {
@@ -78,8 +80,22 @@ protected:
         return out;
     }
     std::string skin() { return menu().mat->texture->name(); }
+    // What the price tag of a bus reads on screen, part by part: "coin 1000", "OWNED", or a fault such
+    // as "coin 1000 OWNED".
+    std::string tag(int bus) {
+        std::string base = "Canvas/BusSelectionPanel/Price" + std::to_string(bus);
+        std::string out;
+        for (const char* part : {"Icon", "Value", "Owned"}) {
+            auto* o = eng().world().find(base + "/" + part);
+            if (!o || !o->activeInHierarchy()) continue;
+            out += out.empty() ? "" : " ";
+            out += part == std::string("Icon") ? "coin" : text(base + "/" + part);
+        }
+        return out;
+    }
 
     void walk(const std::vector<ShowroomRow>& rows) {
+        field("bus_selection_panel").setActive(true);
         for (const auto& row : rows) {
             SCOPED_TRACE(row.move);
             unsigned before = clicks();
@@ -90,6 +106,7 @@ protected:
             EXPECT_EQ(visible("bus2"), row.secondModel);
             EXPECT_EQ(skin(), row.skin);
             EXPECT_EQ(visiblePrice(), row.bus);
+            EXPECT_EQ(tag(row.bus), row.tag);
             EXPECT_EQ(visibleSpecs(), row.bus);
             EXPECT_EQ(locks(), row.lock);
             EXPECT_EQ(visibleBuy(), row.buy);
@@ -113,16 +130,16 @@ TEST_F(MainMenuTest, ShowroomOpensOnBusOneWithOnlyTheFirstRightArrow) {
 TEST_F(MainMenuTest, WalkingThroughLockedBusesShowsTheirLocksAndBuyButtons) {
     openMenu();
     walk({
-        {"rght1", 2, "left1 right2", false, "menu_bus_skin2", "lockimg1", 1},
-        {"rght2", 3, "left2 right3", true, "menu_bus_skin2", "lockimg1", 2},
+        {"rght1", 2, "left1 right2", false, "menu_bus_skin2", "lockimg1", 1, "coin 1000"},
+        {"rght2", 3, "left2 right3", true, "menu_bus_skin2", "lockimg1", 2, "coin 2000"},
         // Bus 4 reached from bus 3 wears the second lock picture...
-        {"rght3", 4, "left3 right4", false, "menu_bus_skin3", "lockimg2", 3},
-        {"rght4", 5, "left4", false, "menu_bus_skin4", "lockimg1", 4},
+        {"rght3", 4, "left3 right4", false, "menu_bus_skin3", "lockimg2", 3, "coin 3500"},
+        {"rght4", 5, "left4", false, "menu_bus_skin4", "lockimg1", 4, "coin 5000"},
         // ...and reached from bus 5 the first.
-        {"lft4", 4, "left3 right4", false, "menu_bus_skin3", "lockimg1", 3},
-        {"lft3", 3, "left2 right3", true, "menu_bus_skin3", "lockimg1", 2},
-        {"lft2", 2, "left1 right2", false, "menu_bus_skin2", "lockimg1", 1},
-        {"lft1", 1, "right1", false, "menu_bus_skin1", "", 0},
+        {"lft4", 4, "left3 right4", false, "menu_bus_skin3", "lockimg1", 3, "coin 3500"},
+        {"lft3", 3, "left2 right3", true, "menu_bus_skin3", "lockimg1", 2, "coin 2000"},
+        {"lft2", 2, "left1 right2", false, "menu_bus_skin2", "lockimg1", 1, "coin 1000"},
+        {"lft1", 1, "right1", false, "menu_bus_skin1", "", 0, "coin FREE"},
     });
 }
 
@@ -131,11 +148,11 @@ TEST_F(MainMenuTest, OwnedBusesShowNeitherLockNorBuyButton) {
         eng().prefs().setInt(key, value);
     openMenu();
     walk({
-        {"rght1", 2, "left1 right2", false, "menu_bus_skin2", "", 0},
-        {"rght2", 3, "left2 right3", true, "menu_bus_skin2", "", 0},
-        {"rght3", 4, "left3 right4", false, "menu_bus_skin3", "", 0},
-        {"rght4", 5, "left4", false, "menu_bus_skin4", "", 0},
-        {"lft4", 4, "left3 right4", false, "menu_bus_skin3", "", 0},
+        {"rght1", 2, "left1 right2", false, "menu_bus_skin2", "", 0, "OWNED"},
+        {"rght2", 3, "left2 right3", true, "menu_bus_skin2", "", 0, "OWNED"},
+        {"rght3", 4, "left3 right4", false, "menu_bus_skin3", "", 0, "OWNED"},
+        {"rght4", 5, "left4", false, "menu_bus_skin4", "", 0, "OWNED"},
+        {"lft4", 4, "left3 right4", false, "menu_bus_skin3", "", 0, "OWNED"},
     });
 }
 
@@ -145,11 +162,11 @@ TEST_F(MainMenuTest, AMixOfOwnedAndLockedBusesNeverShowsTwoLocks) {
     eng().prefs().setInt("car4", 4);  // bus 5 owned
     openMenu();
     walk({
-        {"rght1", 2, "left1 right2", false, "menu_bus_skin2", "", 0},
-        {"rght2", 3, "left2 right3", true, "menu_bus_skin2", "lockimg1", 2},
-        {"rght3", 4, "left3 right4", false, "menu_bus_skin3", "lockimg2", 3},
-        {"rght4", 5, "left4", false, "menu_bus_skin4", "", 0},
-        {"lft4", 4, "left3 right4", false, "menu_bus_skin3", "lockimg1", 3},
+        {"rght1", 2, "left1 right2", false, "menu_bus_skin2", "", 0, "OWNED"},
+        {"rght2", 3, "left2 right3", true, "menu_bus_skin2", "lockimg1", 2, "coin 2000"},
+        {"rght3", 4, "left3 right4", false, "menu_bus_skin3", "lockimg2", 3, "coin 3500"},
+        {"rght4", 5, "left4", false, "menu_bus_skin4", "", 0, "OWNED"},
+        {"lft4", 4, "left3 right4", false, "menu_bus_skin3", "lockimg1", 3, "coin 3500"},
     });
 }
 
@@ -195,9 +212,13 @@ TEST_F(MainMenuTest, ABalanceEqualToThePriceBuysTheBus) {
         SCOPED_TRACE(row.action);
         eng().prefs().setInt(row.key, 0);
         openMenu(row.price);
+        act("maintocar");
         for (auto* m : row.moves)
             act(m);
+        EXPECT_EQ(tag(mainmanu::forbus), "coin " + std::to_string(row.price));
         act(row.action);
+        frames(1);
+        EXPECT_EQ(tag(mainmanu::forbus), "OWNED") << "the tag of a bus just bought";
         EXPECT_EQ(eng().prefs().getInt("coins"), 0);
         EXPECT_EQ(eng().prefs().getInt(row.key), row.value);
         EXPECT_TRUE(menu().owns(mainmanu::forbus));
@@ -217,9 +238,12 @@ TEST_F(MainMenuTest, OneCoinShortBuysNothing) {
     for (const auto& row : kBuys) {
         SCOPED_TRACE(row.action);
         openMenu(row.price - 1);
+        act("maintocar");
         for (auto* m : row.moves)
             act(m);
         act(row.action);
+        frames(1);
+        EXPECT_EQ(tag(mainmanu::forbus), "coin " + std::to_string(row.price));
         EXPECT_EQ(eng().prefs().getInt("coins"), row.price - 1);
         EXPECT_FALSE(eng().prefs().hasKey(row.key));
         EXPECT_TRUE(menu().error_sound->isPlaying());
@@ -248,6 +272,30 @@ TEST_F(MainMenuTest, BuyingBusFourHidesTheLockThatIsShowing) {
         act("unloackcar3");
         EXPECT_EQ(locks(), "");
         EXPECT_EQ(eng().prefs().getInt("car3"), 3);
+    }
+}
+
+TEST_F(MainMenuTest, APriceTagOnABusThatIsNotSoldIsReportedOnceAndLeftAsTheSceneHasIt) {
+    openMenu();
+    act("maintocar");
+    act("rght1");
+    auto& price = at("Canvas/BusSelectionPanel/Price2");
+    for (int bus : {1, 0, 9}) {
+        SCOPED_TRACE(bus);
+        eng().log().clear();
+        price.getComponent<PriceTag>()->bus = bus;
+        for (int shows = 0; shows < 2; ++shows) {
+            price.setActive(false);
+            price.setActive(true);
+            frames(1);
+        }
+        EXPECT_EQ(tag(2), "coin 1000");
+        int reports = 0;
+        for (const auto& line : eng().log().lines())
+            if (line.text.find("PriceTag on 'Price2': bus " + std::to_string(bus) +
+                               " is no bus that is sold") != std::string::npos)
+                ++reports;
+        EXPECT_EQ(reports, 1);
     }
 }
 
