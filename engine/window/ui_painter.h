@@ -64,7 +64,8 @@ glm::vec4 fieldTextColour(const UiElement& e);
 glm::vec4 fieldPlaceholderColour(const UiElement& e);
 
 // A text broken into the lines the painter draws: at newlines and, when wrapping, at the word boundaries
-// where a line would leave its rect. Sizes in window pixels; a word wider than the rect stays whole.
+// where a line would leave its rect (a word wider than the rect is broken where it leaves it). Sizes in
+// window pixels.
 struct TextBlock {
     ImFont* font = nullptr;
     float pixels = 0;  // the font size, also the line height

@@ -6,7 +6,10 @@
 // it, and nothing the player needs lies under a banner. The banners are the ones the game has on screen
 // in that scene, and those a panel asks for when it is shown.
 //
-// A second test feeds the rules small faults, so that the check is known to see them.
+// A second test feeds the rules small faults (a covered button, a text too wide for its box or running
+// over its card, dark ink on a dark field, a counter under a banner, a button off the screen), each on a
+// tiny screen that keeps the rules without it, so that the check is known to see them and to name the
+// object at fault.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,8 +19,8 @@
 #include "engine/ads/ad_network.h"
 #include "engine/ui/ui.h"
 #include "engine/window/ad_overlay.h"
+#include "engine/window/game_window.h"
 #include "engine/window/layout_check.h"
-#include "engine/window/window_harness.h"
 #include "game/ads/AdsManager.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/mainmanu.h"
@@ -62,37 +65,11 @@ bool samePlace(const SceneObject& a, const SceneObject& b) {
            p->size == q->size;
 }
 
-class LayoutCheckTest : public ::testing::Test {
+class LayoutCheckTest : public GameWindowTest {
 protected:
-    void SetUp() override {
-        useOffscreenDrivers();
-        registerTestTypes();
-        engine::EngineConfig config;
-        config.dataDir = freshDataDir("window-layout");
-        config.echoLog = false;
-        config.headless = false;
-        engine_ = std::make_unique<engine::Engine>(config);
-        engine_->device().setReachabilityOverride(true);
-        engine_->prefs().setInt("firstOpen", 1);
-        engine_->prefs().flush();
-        engine_->launch();
-        session_ = std::make_unique<engine::window::Session>(*engine_, engine::window::Options{});
-        session_->setDrawing(false);
-    }
-    void TearDown() override {
-        session_.reset();
-        auto dir = engine_->config().dataDir;
-        engine_.reset();
-        std::filesystem::remove_all(dir);
-    }
+    LayoutCheckTest() : GameWindowTest("window-layout") {}
 
-    void frame() {
-        session_->pumpEvents();
-        session_->beforeFrame();
-        engine_->frame(1.0 / 60.0);
-        session_->afterFrame();
-    }
-    // Plays on, closing full-screen adverts as a player would.
+    // Plays on, closing full-screen adverts at once (the screens under them are what is checked).
     void play(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
             if (engine::window::AdOverlay overlay(*engine_); overlay.fullScreenShowing()) overlay.close();
@@ -169,8 +146,6 @@ protected:
         }
     }
 
-    std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<engine::window::Session> session_;
     std::set<std::string> seen_;
     int scenes_ = 0, states_ = 0;
 };
@@ -234,6 +209,136 @@ TEST_F(LayoutCheckTest, EveryScreenOfTheGameKeepsTheLayoutRulesAtThreeWindowShap
                                   << all.str();
     EXPECT_EQ(scenes_, 9);
     EXPECT_GT(states_, 500) << "the panels and hidden elements of every scene are visited";
+}
+
+// The rules fed small faults: each fixture is a tiny screen that keeps the rules, and the same screen
+// with one fault of the kind the player met, which the check must report on the object at fault.
+class LayoutFaultsTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        frame();
+        for (SceneObject* root : engine().world().roots())
+            engine().world().destroy(*root);
+        frame();
+        canvas_ = &engine().world().createObject("Ui");
+        canvas_->addComponent<engine::Canvas>();
+    }
+
+    SceneObject& box(const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                     glm::vec4 colour, SceneObject* parent = nullptr) {
+        auto& o = engine().world().createObject(name, parent ? parent : canvas_);
+        auto& rect = o.addComponent<engine::RectPlacement>();
+        rect.anchor = anchor;
+        rect.position = position;
+        rect.size = size;
+        o.addComponent<engine::Image>().color = colour;
+        return o;
+    }
+    SceneObject& text(const std::string& name, SceneObject& on, const std::string& words, glm::vec2 size,
+                      glm::vec4 colour = glm::vec4(1.0f)) {
+        auto& o = engine().world().createObject(name, &on);
+        auto& rect = o.addComponent<engine::RectPlacement>();
+        rect.size = size;
+        auto& t = o.addComponent<engine::Text>();
+        t.text = words;
+        t.fontSize = 30;
+        t.color = colour;
+        return o;
+    }
+    SceneObject& button(const std::string& name, glm::vec2 position) {
+        SceneObject& b = box(name, {0.5f, 0.5f}, position, {240, 80}, kDark);
+        engine::Binding go;
+        go.action = "go";
+        b.addComponent<engine::Button>().onClick.push_back(go);
+        text("Label", b, "GO", {240, 80});
+        return b;
+    }
+
+    std::vector<LayoutProblem> check(std::vector<CanvasRect> banners = {}) {
+        CanvasScale canvas = CanvasScale::forWindow(1280, 720);
+        engine::Screen screen;
+        screen.build(engine(), canvas.size);
+        return engine::window::checkLayout({screen, canvas, session().fonts(), std::move(banners)});
+    }
+
+    static constexpr glm::vec4 kDark{0.1f, 0.12f, 0.2f, 1.0f};
+    SceneObject* canvas_ = nullptr;
+};
+
+TEST_F(LayoutFaultsTest, EachFaultIsReportedOnTheObjectAtFault) {
+    struct Fault {
+        const char* what;
+        const char* path;                                           // the object the report must name
+        const char* message;                                        // a piece of the report
+        std::function<std::vector<CanvasRect>(bool faulty)> build;  // the banners
+    };
+    const CanvasRect topBanner{{0, 630}, {1280, 720}};  // a 1280x90 banner along the top
+    const Fault faults[] = {
+        {"a panel drawn over a button", "Ui/Go", "reaches Ui/Cover",
+         [this](bool faulty) {
+             button("Go", {0, 0});
+             if (faulty) box("Cover", {0.5f, 0.5f}, {-60, 0}, {200, 200}, kDark);
+             return std::vector<CanvasRect>{};
+         }},
+        // Texts wrap (a word too long for its line is broken), so only a field's one line can be too wide.
+        {"a typed name wider than its field", "Ui/Field", "wide in a box of",
+         [this](bool faulty) {
+             SceneObject& field = box("Field", {0.5f, 0.5f}, {0, 0}, {300, 60}, glm::vec4(1.0f));
+             field.addComponent<engine::InputField>().text = faulty ? "Alexandra Montgomery-Smith" : "Sam";
+             return std::vector<CanvasRect>{};
+         }},
+        {"words that wrap to more lines than their box holds", "Ui/Sign/Words", "of height in a box of",
+         [this](bool faulty) {
+             SceneObject& sign = box("Sign", {0.5f, 0.5f}, {0, 0}, {300, 60}, kDark);
+             text("Words", sign, faulty ? "SOUND OFF" : "OFF", {120, 50});
+             return std::vector<CanvasRect>{};
+         }},
+        {"a text that runs over the edge of its card", "Ui/Card/Claimed", "runs over the edge of Ui/Card",
+         [this](bool faulty) {
+             SceneObject& card = box("Card", {0.5f, 0.5f}, {0, 0}, {faulty ? 100.0f : 200.0f, 160}, kDark);
+             text("Claimed", card, "CLAIMED", {200, 50});
+             return std::vector<CanvasRect>{};
+         }},
+        {"dark ink on a dark field", "Ui/Field/Name", "has a contrast of",
+         [this](bool faulty) {
+             SceneObject& field = box("Field", {0.5f, 0.5f}, {0, 0}, {300, 60}, {0.16f, 0.22f, 0.35f, 1});
+             text("Name", field, "PLAYER", {300, 60},
+                  faulty ? glm::vec4(0.08f, 0.08f, 0.08f, 1) : glm::vec4(1.0f));
+             return std::vector<CanvasRect>{};
+         }},
+        {"a coin counter under the top banner", "Ui/Coins/Count", "lies under a banner",
+         [this, topBanner](bool faulty) {
+             SceneObject& coins = box("Coins", {1, 1}, {-120, faulty ? -45.0f : -130.0f}, {200, 60}, kDark);
+             text("Count", coins, "400", {200, 60});
+             return std::vector<CanvasRect>{topBanner};
+         }},
+        {"a button partly off the screen", "Ui/Go", "lies partly outside the screen",
+         [this](bool faulty) {
+             button("Go", {faulty ? 600.0f : 400.0f, 0});
+             return std::vector<CanvasRect>{};
+         }},
+    };
+    for (const Fault& f : faults) {
+        for (bool faulty : {false, true}) {
+            SCOPED_TRACE(std::string(f.what) + (faulty ? "" : ", without the fault"));
+            for (auto& child : canvas_->children())
+                engine().world().destroy(*child);
+            frame();
+            std::vector<LayoutProblem> found = check(f.build(faulty));
+            std::string all;
+            for (const LayoutProblem& p : found)
+                all += "\n  " + p.path + ": " + p.what;
+            if (!faulty) {
+                EXPECT_TRUE(found.empty()) << all;
+                continue;
+            }
+            bool named = std::any_of(found.begin(), found.end(), [&](const LayoutProblem& p) {
+                return p.path == f.path && p.what.find(f.message) != std::string::npos;
+            });
+            EXPECT_TRUE(named) << "expected " << f.path << ": ..." << f.message << "...; found:" << all;
+        }
+    }
 }
 
 }  // namespace
