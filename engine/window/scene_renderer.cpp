@@ -215,6 +215,28 @@ glm::vec3 horizonColour(const glm::vec3& zenith) {
     return glm::mix(zenith, glm::vec3(1.0f), 0.45f) * std::min(1.0f, 0.35f + glm::length(zenith));
 }
 
+// The backdrop is drawn after every other opaque mesh, the higher first: wide flat surfaces lying on the
+// ground (floors, roads, pavements) and big meshes around the eye (a room seen from inside). What stands
+// on them or in them, and the road over the floor, then hide their pixels, which a software rasteriser
+// rejects for a fraction of the cost of shading them. Drawn nearest first, the floor (whose nearest point
+// is under the eye) would be shaded all over and then drawn over.
+// Lying: its height at most a quarter of its narrower side, its longer side 50 m or more (roofs, cars and
+// walls are not).
+bool lyingSurface(const glm::vec3& reach) {
+    return reach.y <= 0.25f * std::min(reach.x, reach.z) && std::max(reach.x, reach.z) >= 25.0f;
+}
+// Around the eye: the eye inside its box, which is bigger than a bus's cabin (drawn first, as it hides the
+// world).
+constexpr float kRoomRadius = 15.0f;
+
+// How far a box of half extents `half` placed by `m` reaches from its centre along the world's axes.
+glm::vec3 worldReach(const glm::mat4& m, const glm::vec3& half) {
+    glm::vec3 r(0.0f);
+    for (int axis = 0; axis < 3; ++axis)
+        r += glm::abs(glm::vec3(m[axis])) * half[axis];
+    return r;
+}
+
 std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
     std::array<glm::vec4, 6> planes;
     glm::vec4 r0 = glm::row(m, 0), r1 = glm::row(m, 1), r2 = glm::row(m, 2), r3 = glm::row(m, 3);
@@ -404,8 +426,11 @@ void SceneRenderer::gather() {
                            glm::length(glm::vec3(matrix[2])) * half.z);
             const Material* m = r->material.get();
             float alpha = (m ? m->color.a : 1.0f) * r->tint.a;
+            if (!model && r->shape == MeshRenderer::Shape::Plane) half.y = 0.0f;
+            glm::vec3 reach = worldReach(matrix, half);
+            bool lying = lyingSurface(reach);
             items_.push_back({r, model, matrix, centre, glm::length(axes), alpha < 0.999f,
-                              glm::determinant(glm::mat3(matrix)) < 0});
+                              glm::determinant(glm::mat3(matrix)) < 0, lying, centre.y + reach.y});
         }
     });
 }
@@ -509,10 +534,12 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
     // pixels of later ones) and, within a band of distance, by shader variant so that the program changes
     // seldom; then transparent things back to front over them.
     auto planes = frustumPlanes(viewProjection);
+    // Opaque meshes by band of distance, then the backdrop (by height, the higher first).
+    constexpr int kBackdrop = 4;
     struct Ordered {
         int band;
         int program;
-        float distance;
+        float key;  // nearest first; for the backdrop the higher first
         const Item* item;
     };
     std::vector<Ordered> opaque;
@@ -535,12 +562,15 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
             continue;
         }
         int band = d < 12.0f ? 0 : d < 40.0f ? 1 : d < 120.0f ? 2 : 3;
-        opaque.push_back({band, variantKey(variantOf(item, lights)), d, &item});
+        bool backdrop = item.lying || (d < 0.01f && item.radius >= kRoomRadius);
+        if (backdrop) band = kBackdrop;
+        opaque.push_back({band, variantKey(variantOf(item, lights)), backdrop ? -item.top : d, &item});
     }
     std::sort(opaque.begin(), opaque.end(), [](const Ordered& a, const Ordered& b) {
         if (a.band != b.band) return a.band < b.band;
+        if (a.band == kBackdrop && a.key != b.key) return a.key < b.key;
         if (a.program != b.program) return a.program < b.program;
-        return a.distance < b.distance;
+        return a.key < b.key;
     });
     std::sort(transparent.begin(), transparent.end(),
               [](const auto& a, const auto& b) { return a.first > b.first; });

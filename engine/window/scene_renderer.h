@@ -87,6 +87,8 @@ private:
         float radius;
         bool transparent;
         bool mirrored;  // a negative scale turns the winding over
+        bool lying;     // a wide flat surface lying on the ground (a road, a floor)
+        float top;      // the height of its box's upper side
     };
     static constexpr int kMaxLampsPerMesh = 4;
     // A point or spot light (a lamp, a headlight).
