@@ -8,7 +8,8 @@
 // Each is measured twice: with one rasteriser thread (LP_NUM_THREADS=1) and with llvmpipe's default (one
 // per core). llvmpipe reads that setting once per process, so the benchmark runs itself once per thread
 // setting; BUSLINE_RENDER_THREADS=1 or =default runs one pass only. `render_bench --pictures DIR` instead
-// writes the README's pictures (docs/screenshots) into DIR. The CPU column is the time of every
+// writes the README's pictures (docs/screenshots) into DIR; `render_bench --profile PLACE` lists what
+// each mesh of that place's picture costs. The CPU column is the time of every
 // thread of the process (the rasteriser's too): on a busy machine it is the steadier figure.
 //
 //   BM_Picture/<place>  one picture: the 3D scene, the UI and the adverts, waited for to the last pixel.
@@ -30,6 +31,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "app/runner/runner.h"
@@ -277,8 +279,66 @@ int pictures(const std::filesystem::path& dir) {
     return 0;
 }
 
+// `render_bench --profile PLACE`: where the time of that place's 3D picture goes, mesh by mesh, with the
+// rasteriser waited for around each (the sum is above the picture's time, as nothing overlaps). Pixels
+// are the fragments that passed the depth test, so their sum over the screen's size is the overdraw.
+int profile(const std::string& placeName) {
+    const Place* place = nullptr;
+    for (const Place& p : kPlaces)
+        if (placeName == p.name) place = &p;
+    if (!place) {
+        std::fprintf(stderr, "render_bench: --profile: no place \"%s\" (menu, showroom, route, second)\n",
+                     placeName.c_str());
+        return 2;
+    }
+    Game& g = game();
+    g.goTo(*place);
+    for (int i = 0; i < 3; ++i)
+        g.picture();
+    struct Sum {
+        std::string variant;
+        int triangles = 0;
+        long long pixels = 0;
+        double ms = 1e9;  // the least of the pictures: the one least disturbed by the machine's load
+    };
+    std::map<std::string, Sum> meshes;
+    constexpr int kPictures = 7;
+    g.session->setProfiling(true);
+    for (int i = 0; i < kPictures; ++i) {
+        g.picture();
+        for (const auto& c : g.session->renderProfile()) {
+            Sum& s = meshes[c.what];
+            s.variant = c.variant;
+            s.triangles = c.triangles;
+            s.pixels += c.pixels;
+            s.ms = std::min(s.ms, c.ms);
+        }
+    }
+    g.session->setProfiling(false);
+    std::vector<std::pair<std::string, Sum>> rows(meshes.begin(), meshes.end());
+    std::sort(rows.begin(), rows.end(),
+              [](const auto& a, const auto& b) { return a.second.ms > b.second.ms; });
+    glm::ivec2 size = g.session->drawableSize();
+    double screen = static_cast<double>(size.x) * size.y;
+    double total = 0.0;
+    long long pixels = 0;
+    std::printf("%8s %9s %8s  %-40s %s\n", "ms", "pixels", "tris", "variant", "mesh");
+    for (const auto& [what, s] : rows) {
+        total += s.ms;
+        pixels += s.pixels > 0 ? s.pixels / kPictures : 0;
+        std::printf("%8.3f %9lld %8d  %-40s %s\n", s.ms, s.pixels / kPictures, s.triangles, s.variant.c_str(),
+                    what.c_str());
+    }
+    std::printf("total %.2f ms, %.2f pixels shaded per screen pixel\n", total, pixels / screen);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--pictures") return pictures(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--profile") {
+        if (!std::getenv("LP_NUM_THREADS")) ::setenv("LP_NUM_THREADS", "1", 1);
+        return profile(argv[2]);
+    }
     const char* pass = std::getenv("BUSLINE_RENDER_THREADS");
     if (!pass) {
         int a = runPass(argv, "1");

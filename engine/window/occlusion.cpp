@@ -78,7 +78,10 @@ void Occlusion::begin(const void* camera, const glm::vec3& eye, const glm::vec3&
 
 Occlusion::State& Occlusion::state(const void* key) {
     State& s = states_[key];
-    if (!s.query) glGenQueries(1, &s.query);
+    if (!s.query) {
+        glGenQueries(1, &s.query);
+        s.slot = nextSlot_++;
+    }
     return s;
 }
 
@@ -106,9 +109,15 @@ bool Occlusion::hidden(const void* key, const glm::mat4& box) {
 void Occlusion::beginDrawn(const void* key) {
     auto it = states_.find(key);
     drawing_ = it != states_.end() && !it->second.near ? &it->second : nullptr;
+    lastQuery_ = drawing_ ? drawing_->query : 0;
     if (!drawing_) return;
     glBeginQuery(GL_SAMPLES_PASSED, drawing_->query);
     drawing_->asked = true;
+}
+
+bool Occlusion::counts(const void* key) const {
+    auto it = states_.find(key);
+    return it != states_.end() && !it->second.near;
 }
 
 void Occlusion::endDrawn() {
@@ -127,7 +136,10 @@ void Occlusion::testHidden(const glm::mat4& viewProjection, GLuint cube, GLsizei
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glBindVertexArray(cube);
+    bool half = static_cast<int>(waiting_.size()) > kTestAllUpTo;
     for (State* s : waiting_) {
+        // Not tested in this picture: the last answer (hidden) holds until the next.
+        if (half && (s->slot & 1u) != (picture_ & 1u)) continue;
         glm::mat4 m = viewProjection * s->box;
         glUniformMatrix4fv(matrix, 1, GL_FALSE, glm::value_ptr(m));
         glFrontFace(glm::determinant(glm::mat3(s->box)) < 0 ? GL_CW : GL_CCW);

@@ -8,6 +8,11 @@
 // is therefore drawn one picture late, but its grown box is usually seen before the mesh itself shows.
 // A cut (another camera, a jump, a quick turn) forgets everything, so the first picture of a new view is
 // complete. A mesh whose box holds the eye is always drawn.
+//
+// Testing the boxes costs a good part of what it saves: the boxes of the blocks behind a street's front
+// row lie over each other, and the rasteriser tests every pixel of each. When many meshes are left out,
+// each one's box is tested every other picture (half of them in each), which halves that cost; a mesh
+// coming out from behind another may then show a picture later still.
 #pragma once
 
 #include <memory>
@@ -31,6 +36,8 @@ public:
     // A cut: the eye moved this far or turned this much (cosine) since the last picture.
     static constexpr float kCutDistance = 4.0f;
     static constexpr float kCutTurn = 0.97f;  // about 14 degrees
+    // Up to this many left-out meshes every box is tested in every picture.
+    static constexpr int kTestAllUpTo = 16;
 
     Occlusion();
     ~Occlusion();
@@ -47,6 +54,10 @@ public:
     // Counts the pixels of the mesh drawn between the two calls.
     void beginDrawn(const void* key);
     void endDrawn();
+    // Whether beginDrawn() counts the mesh `key` (a mesh whose box holds the eye is not counted).
+    bool counts(const void* key) const;
+    // The query that counted the last mesh drawn between the two calls (0: it was not counted).
+    GLuint lastQuery() const { return lastQuery_; }
 
     // Tests the boxes of the meshes left out (after every opaque mesh is drawn, depth test on).
     // `cube` is a unit cube's vertex array (positions at attribute 0) with `count` indices.
@@ -62,6 +73,7 @@ private:
         bool hidden = false;  // what the last answer said
         bool near = false;    // its box holds the eye: always drawn, never asked about
         unsigned seen = 0;    // the picture that last met the mesh
+        unsigned slot = 0;    // which half of the boxes it belongs to
         glm::mat4 box{1.0f};
     };
     State& state(const void* key);
@@ -70,9 +82,11 @@ private:
     std::unordered_map<const void*, State> states_;  // nodes: the pointers below stay valid
     std::vector<State*> waiting_;                    // left out of this picture, their boxes to test
     State* drawing_ = nullptr;
+    GLuint lastQuery_ = 0;
     const void* camera_ = nullptr;
     glm::vec3 eye_{0.0f}, forward_{0.0f, 0.0f, -1.0f};
     unsigned picture_ = 0;
+    unsigned nextSlot_ = 0;
     int leftOut_ = 0;
 };
 

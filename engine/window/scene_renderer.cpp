@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 
 #include <glm/gtc/matrix_access.hpp>
@@ -392,6 +393,7 @@ SceneRenderer::SceneRenderer(Engine& engine, TextureCache& textures) : engine_(e
 }
 
 SceneRenderer::~SceneRenderer() {
+    if (profileQuery_) glDeleteQueries(1, &profileQuery_);
     for (Mesh& m : meshes_) {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ebo);
@@ -500,6 +502,32 @@ void SceneRenderer::draw(int width, int height) {
     glBindVertexArray(0);
 }
 
+// `count`: how the step's pixels are counted (0 not at all, 1 here, 2 by the occlusion test's query).
+template <class Step>
+void SceneRenderer::profiled(MeshCost cost, bool main, int count, Step&& step) {
+    if (!profiling_ || !main) {
+        step();
+        return;
+    }
+    if (!profileQuery_) glGenQueries(1, &profileQuery_);
+    glFinish();
+    int triangles = stats_.triangles;
+    auto start = std::chrono::steady_clock::now();
+    if (count == 1) glBeginQuery(GL_SAMPLES_PASSED, profileQuery_);
+    step();
+    if (count == 1) glEndQuery(GL_SAMPLES_PASSED);
+    glFinish();
+    cost.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    cost.triangles = stats_.triangles - triangles;
+    GLuint query = count == 1 ? profileQuery_ : count == 2 ? occlusion_->lastQuery() : 0;
+    if (query) {
+        GLuint64 samples = 0;
+        glGetQueryObjectui64v(query, GL_QUERY_RESULT, &samples);
+        cost.pixels = static_cast<long long>(samples);
+    }
+    profile_.push_back(std::move(cost));
+}
+
 void SceneRenderer::drawCamera(const Camera& camera, int width, int height, const Lights& lights, bool main) {
     ++stats_.cameras;
     glm::vec4 v = glm::clamp(camera.viewport, glm::vec4(0.0f), glm::vec4(1.0f));
@@ -528,7 +556,8 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
     look.farClip = std::max(camera.farClip, camera.nearClip + 0.01f);
     glm::vec3 clear = sky ? look.horizon : rgb(camera.background);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (main && profiling_) profile_.clear();
+    profiled(MeshCost{"clear", {}}, main, 0, [] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
 
     // The sky first, then opaque things roughly front to back (a software rasteriser skips the hidden
     // pixels of later ones) and, within a band of distance, by shader variant so that the program changes
@@ -579,19 +608,24 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
     current_ = nullptr;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    if (sky) drawSky(look);
+    if (sky) profiled(MeshCost{"sky", {}}, main, 1, [&] { drawSky(look); });
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     for (const Ordered& o : opaque) {
-        if (occluding) occlusion_->beginDrawn(o.item->renderer);
-        drawItem(*o.item, lights);
-        if (occluding) occlusion_->endDrawn();
+        int count = occluding && occlusion_->counts(o.item->renderer) ? 2 : 1;
+        profiled(costOf(*o.item, lights), main, count, [&] {
+            if (occluding) occlusion_->beginDrawn(o.item->renderer);
+            drawItem(*o.item, lights);
+            if (occluding) occlusion_->endDrawn();
+        });
     }
     if (occluding) {
-        const Mesh& cube = meshes_[static_cast<int>(MeshRenderer::Shape::Box)];
-        occlusion_->testHidden(viewProjection, cube.vao, cube.count);
+        profiled(MeshCost{"hidden boxes", {}}, main, 0, [&] {
+            const Mesh& cube = meshes_[static_cast<int>(MeshRenderer::Shape::Box)];
+            occlusion_->testHidden(viewProjection, cube.vao, cube.count);
+        });
         current_ = nullptr;
     }
     glDepthMask(GL_FALSE);
@@ -601,11 +635,24 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
     glDepthFunc(GL_LESS);
     current_ = nullptr;
     for (auto& [d, item] : transparent)
-        drawItem(*item, lights);
+        profiled(costOf(*item, lights), main, 1, [&] { drawItem(*item, lights); });
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+}
+
+MeshCost SceneRenderer::costOf(const Item& item, const Lights& lights) const {
+    if (!profiling_) return {};
+    Variant v = variantOf(item, lights);
+    MeshCost cost;
+    cost.what = item.renderer->object().path();
+    cost.variant = std::string(v.textured ? "textured" : "flat") + (v.smooth ? " smooth" : "") +
+                   (v.fog == 1   ? " fog/vertex"
+                    : v.fog == 2 ? " fog/pixel"
+                                 : "") +
+                   (v.lamps ? " lamps:" + std::to_string(v.lamps) : "");
+    return cost;
 }
 
 // The placement of the unit cube on the box around a mesh.

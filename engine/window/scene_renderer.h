@@ -45,6 +45,16 @@ struct RenderStats {
     int programSwitches = 0;
 };
 
+// What one mesh of the main camera's picture cost, measured with the rasteriser waited for around it
+// (render_bench --profile): where a frame's time goes.
+struct MeshCost {
+    std::string what;     // the object's path, or "sky", "clear", "hidden boxes"
+    std::string variant;  // the shader variant
+    int triangles = 0;
+    long long pixels = -1;  // fragments that passed the depth test (-1: not counted)
+    double ms = 0.0;
+};
+
 // The cameras a frame draws: the full-screen one (may be null) and the picture-in-picture ones, in order.
 struct CameraPlan {
     Camera* main = nullptr;
@@ -67,6 +77,10 @@ public:
     void draw(int width, int height);
 
     const RenderStats& stats() const { return stats_; }
+
+    // Measures each mesh of the main camera's pictures (slow: the rasteriser is waited for around each).
+    void setProfiling(bool on) { profiling_ = on; }
+    const std::vector<MeshCost>& profile() const { return profile_; }
 
     struct Mesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
@@ -133,6 +147,9 @@ private:
     Variant variantOf(const Item& item, const Lights& lights) const;
     static int variantKey(const Variant& v);
     void drawItem(const Item& item, const Lights& lights);
+    MeshCost costOf(const Item& item, const Lights& lights) const;
+    template <class Step>
+    void profiled(MeshCost cost, bool main, int count, Step&& step);
     const Mesh& meshOf(const Item& item);
     const GpuModel* gpuModel(const MeshRenderer& r);
 
@@ -149,6 +166,9 @@ private:
     std::vector<Item> items_;
     std::vector<const Item*> order_;
     RenderStats stats_;
+    bool profiling_ = false;
+    std::vector<MeshCost> profile_;
+    GLuint profileQuery_ = 0;
     CameraLook look_;
     unsigned cameraSerial_ = 0;
 };

@@ -436,6 +436,14 @@ void Session::finishDrawing() const {
     glFinish();
 }
 
+void Session::setProfiling(bool on) {
+    renderer_->setProfiling(on);
+}
+
+const std::vector<MeshCost>& Session::renderProfile() const {
+    return renderer_->profile();
+}
+
 const RenderStats& Session::renderStats() const {
     return renderer_->stats();
 }

@@ -102,6 +102,9 @@ public:
     AudioOutput& audio() { return *audio_; }
     // What the last picture drew: cameras, meshes drawn and left out as outside the view.
     const RenderStats& renderStats() const;
+    // Measures what each mesh of the 3D scene costs (slow; see SceneRenderer::setProfiling).
+    void setProfiling(bool on);
+    const std::vector<MeshCost>& renderProfile() const;
     PointerInput& pointer() { return pointer_; }
     const Fonts& fonts() const { return *fonts_; }
     const KeyMap& keys() const { return keys_; }
