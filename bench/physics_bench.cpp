@@ -186,7 +186,11 @@ struct EngineTraffic {
 
 // The same world in Bullet alone, with the pairing rules a game needs (scenery never meets scenery, a
 // kinematic car's trigger meets anything, the crate meets the road) and the touching pairs read back from
-// the manifolds after each step, as any game on Bullet must do to report contacts.
+// the manifolds after each step, as any game on Bullet must do to report contacts. Bullet is given the
+// scenery as the engine gives it: asleep (as Bullet itself puts a static rigid body), so the step neither
+// refreshes its bounds nor keeps it among the moving proxies, and its resting tree rebuilt balanced once
+// it has settled. Awake scenery would cost the bare world broadphase work the engine does not do (and
+// pairs it does not make), which would flatter the engine.
 struct BareTraffic {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -199,6 +203,7 @@ struct BareTraffic {
     std::unique_ptr<btDefaultMotionState> crateMotion;
     std::unique_ptr<btRigidBody> crate;
     std::vector<std::pair<const void*, const void*>> touching;
+    int steps = 0;
 
     // Movers (cars, crate) carry user index 1: a pair needs one.
     struct Filter : btOverlapFilterCallback {
@@ -223,6 +228,7 @@ struct BareTraffic {
             o->setCollisionShape(box(size));
             o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
             o->setCollisionFlags(o->getCollisionFlags() | flags);
+            if (flags & btCollisionObject::CF_STATIC_OBJECT) o->setActivationState(ISLAND_SLEEPING);
             world.addCollisionObject(o.get(), group, btBroadphaseProxy::AllFilter);
             objects.push_back(std::move(o));
             return objects.back().get();
@@ -266,6 +272,9 @@ struct BareTraffic {
             world.updateSingleAabb(car);
         }
         world.stepSimulation(btScalar(engine::PhysicsWorld::kStep), 0, btScalar(engine::PhysicsWorld::kStep));
+        // The broadphase has moved the scenery into its resting tree by now, one insertion at a time.
+        if (++steps == btDbvtBroadphase::STAGECOUNT)
+            broadphase.m_sets[btDbvtBroadphase::FIXED_SET].optimizeTopDown(8);
         touching.clear();
         for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -332,7 +341,7 @@ void BM_PhysicsTrafficSideBySide(benchmark::State& state) {
     EngineTraffic engineWorld(layout);
     BareTraffic bareWorld(layout);
     double engineTime = 0, bareTime = 0;
-    std::size_t mismatches = 0;
+    std::size_t mismatches = 0, workMismatches = 0;
     for (auto _ : state) {
         double t0 = threadSeconds();
         std::size_t engineContacts = engineWorld.step();
@@ -342,12 +351,18 @@ void BM_PhysicsTrafficSideBySide(benchmark::State& state) {
         engineTime += t1 - t0;
         bareTime += t2 - t1;
         mismatches += engineContacts != bareContacts;
+        // The same work given to Bullet on both sides: the same broadphase pairs and manifolds.
+        btDiscreteDynamicsWorld &a = engineWorld.bulletWorld(), &b = bareWorld.bulletWorld();
+        workMismatches +=
+            a.getPairCache()->getNumOverlappingPairs() != b.getPairCache()->getNumOverlappingPairs() ||
+            a.getDispatcher()->getNumManifolds() != b.getDispatcher()->getNumManifolds();
     }
     double steps = double(state.iterations());
     state.counters["engine_us"] = engineTime / steps * 1e6;
     state.counters["bare_us"] = bareTime / steps * 1e6;
     state.counters["ratio"] = engineTime / bareTime;
-    state.counters["contact_mismatches"] = double(mismatches);  // steps whose touching pairs disagree
+    state.counters["contact_mismatches"] = double(mismatches);   // steps whose touching pairs disagree
+    state.counters["work_mismatches"] = double(workMismatches);  // steps whose pairs or manifolds disagree
 }
 BENCHMARK(BM_PhysicsTrafficSideBySide)->Apply(traffic);
 
