@@ -13,7 +13,9 @@ void Texture::reflect(TypeBuilder<Texture>& t) {
 }
 
 void Material::reflect(TypeBuilder<Material>& t) {
-    t.field("color", &Material::color).field("texture", &Material::texture).field("emission", &Material::emission);
+    t.field("color", &Material::color)
+        .field("texture", &Material::texture)
+        .field("emission", &Material::emission);
 }
 
 void Sprite::reflect(TypeBuilder<Sprite>& t) {
@@ -34,7 +36,9 @@ void registerAssetTypes() {
     types().add<AudioClip>("AudioClip");
 }
 
-void AssetLibrary::clear() { assets_.clear(); }
+void AssetLibrary::clear() {
+    assets_.clear();
+}
 
 Asset* AssetLibrary::find(const std::string& name) const {
     auto it = assets_.find(name);

@@ -9,22 +9,32 @@ namespace engine {
 
 std::string FieldType::describe() const {
     switch (kind) {
-        case Kind::Bool: return "a boolean";
-        case Kind::Int: return "an integer";
-        case Kind::Float: return "a number";
-        case Kind::String: return "a text";
-        case Kind::Vec2: return "a list of 2 numbers";
-        case Kind::Vec3: return "a list of 3 numbers";
-        case Kind::Color: return "a colour (a list of 3 or 4 numbers from 0 to 1)";
+        case Kind::Bool:
+            return "a boolean";
+        case Kind::Int:
+            return "an integer";
+        case Kind::Float:
+            return "a number";
+        case Kind::String:
+            return "a text";
+        case Kind::Vec2:
+            return "a list of 2 numbers";
+        case Kind::Vec3:
+            return "a list of 3 numbers";
+        case Kind::Color:
+            return "a colour (a list of 3 or 4 numbers from 0 to 1)";
         case Kind::Enum: {
             std::string names;
-            for (auto& n : enumNames) names += (names.empty() ? "" : ", ") + n;
+            for (auto& n : enumNames)
+                names += (names.empty() ? "" : ", ") + n;
             return names.empty() ? "an enumeration value" : "one of " + names;
         }
-        case Kind::ObjectRef: return "an object path";
+        case Kind::ObjectRef:
+            return "an object path";
         case Kind::ComponentRef: {
             auto* info = refInfo();
-            return "an object path (to an object with a " + (info ? info->name : std::string("component")) + ")";
+            return "an object path (to an object with a " + (info ? info->name : std::string("component")) +
+                   ")";
         }
         case Kind::AssetRef: {
             auto* info = refInfo();
@@ -34,13 +44,17 @@ std::string FieldType::describe() const {
             auto* info = refInfo();
             return "a record (" + (info ? info->name : std::string("?")) + ")";
         }
-        case Kind::Binding: return "a binding {target, script, action, arg}";
-        case Kind::List: return "a list of " + (element ? element->describe() : std::string("values"));
+        case Kind::Binding:
+            return "a binding {target, script, action, arg}";
+        case Kind::List:
+            return "a list of " + (element ? element->describe() : std::string("values"));
     }
     return "a value";
 }
 
-const TypeInfo* FieldType::refInfo() const { return types().find(refType); }
+const TypeInfo* FieldType::refInfo() const {
+    return types().find(refType);
+}
 
 const FieldInfo* TypeInfo::field(std::string_view fieldName, const TypeInfo** owner) const {
     for (const TypeInfo* t = this; t; t = t->base)
@@ -133,11 +147,14 @@ const TypeInfo* TypeRegistry::find(std::type_index type) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
-const TypeInfo* TypeRegistry::typeOf(const Object& obj) const { return find(typeid(obj)); }
+const TypeInfo* TypeRegistry::typeOf(const Object& obj) const {
+    return find(typeid(obj));
+}
 
 std::vector<const TypeInfo*> TypeRegistry::all() const {
     std::vector<const TypeInfo*> out;
-    for (auto& t : types_) out.push_back(t.get());
+    for (auto& t : types_)
+        out.push_back(t.get());
     return out;
 }
 
@@ -148,7 +165,8 @@ void TypeRegistry::resetStatics() const {
 
 Value vectorValue(const float* components, int count) {
     ValueList list;
-    for (int i = 0; i < count; ++i) list.emplace_back(static_cast<double>(components[i]));
+    for (int i = 0; i < count; ++i)
+        list.emplace_back(static_cast<double>(components[i]));
     return Value(std::move(list));
 }
 
@@ -166,7 +184,8 @@ void setRecordFields(const TypeInfo& info, void* record, const Value& v) {
 
 Value getRecordFields(const TypeInfo& info, const void* record) {
     ValueRecord out;
-    for (auto& f : info.fields) out.emplace_back(f.name, f.get(record));
+    for (auto& f : info.fields)
+        out.emplace_back(f.name, f.get(record));
     return Value(std::move(out));
 }
 
