@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <ctime>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -72,5 +74,39 @@ void BM_ParseRouteSceneJson(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParseRouteSceneJson)->Unit(benchmark::kMillisecond);
+
+// The load and the bare parse in turn, each timed on the thread's own CPU clock: on a machine shared with
+// other work, load that comes and goes between the two benchmarks above falls on both sides alike here,
+// so the ratio is the figure to read. As above, freeing the parsed document is left out of the parse and
+// freeing the built scene out of the load.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+void BM_LoadRouteSceneSideBySide(benchmark::State& state) {
+    RouteContent c;
+    double loadTime = 0, parseTime = 0;
+    for (auto _ : state) {
+        double t0 = threadSeconds();
+        engine::BuiltScene scene =
+            engine::SceneLoader(*c.engine).loadText(c.text, "gameplay.json", "gameplay");
+        double t1 = threadSeconds();
+        nlohmann::json doc = nlohmann::json::parse(c.text);
+        double t2 = threadSeconds();
+        benchmark::DoNotOptimize(doc);
+        loadTime += t1 - t0;
+        parseTime += t2 - t1;
+    }
+    double runs = double(state.iterations());
+    state.counters["load_ms"] = loadTime / runs * 1e3;
+    state.counters["parse_ms"] = parseTime / runs * 1e3;
+    state.counters["ratio"] = loadTime / parseTime;
+}
+BENCHMARK(BM_LoadRouteSceneSideBySide)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

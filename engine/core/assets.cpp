@@ -40,7 +40,7 @@ void AssetLibrary::clear() {
     assets_.clear();
 }
 
-Asset* AssetLibrary::find(const std::string& name) const {
+Asset* AssetLibrary::find(std::string_view name) const {
     auto it = assets_.find(name);
     return it == assets_.end() ? nullptr : it->second.get();
 }

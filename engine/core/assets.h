@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -60,7 +61,7 @@ public:
 
 class AudioClip : public Asset {
 public:
-    std::string file;    // WAV under content/sounds
+    std::string file;     // WAV under content/sounds
     float length = 1.0f;  // seconds; a non-looping source stops playing after it
     static void reflect(TypeBuilder<AudioClip>& t);
 };
@@ -69,17 +70,18 @@ class AssetLibrary {
 public:
     void clear();
 
-    Asset* find(const std::string& name) const;
+    Asset* find(std::string_view name) const;
     template <class T>
-    T* find(const std::string& name) const {
+    T* find(std::string_view name) const {
         return dynamic_cast<T*>(find(name));
     }
     // Adds an asset made in code (tests, the runner).
     Asset& add(std::unique_ptr<Asset> asset);
-    const std::map<std::string, std::unique_ptr<Asset>>& all() const { return assets_; }
+    // By name; a name given as a view is looked up without making a string of it.
+    const std::map<std::string, std::unique_ptr<Asset>, std::less<>>& all() const { return assets_; }
 
 private:
-    std::map<std::string, std::unique_ptr<Asset>> assets_;
+    std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets_;
 };
 
 void registerAssetTypes();

@@ -11,7 +11,9 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kFirstBlock = 16 * 1024;
-constexpr std::size_t kLargestBlock = 1024 * 1024;
+// Blocks stay below the size the allocator maps from the system one by one: a fresh mapping costs a
+// system call and a page fault per page, for every file read.
+constexpr std::size_t kLargestBlock = 64 * 1024;
 // Objects with more members than this are sorted and searched by halves; smaller ones one by one.
 constexpr std::size_t kShortObject = 12;
 
@@ -84,6 +86,7 @@ struct JsonSaxBuilder {
     };
 
     JsonDocument& doc;
+    std::size_t maxDepth;
     std::vector<JsonMember> items;
     std::vector<Open> open;
     std::string_view pendingKey;
@@ -131,6 +134,7 @@ struct JsonSaxBuilder {
     bool start_object(std::size_t) { return begin(); }
     bool start_array(std::size_t) { return begin(); }
     bool begin() {
+        if (open.size() >= maxDepth) throw JsonDocument::TooDeep();
         open.push_back(Open{items.size(), pendingKey});
         pendingKey = {};
         return true;
@@ -231,10 +235,10 @@ JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
 JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 JsonDocument::~JsonDocument() = default;
 
-JsonDocument JsonDocument::parse(std::string_view text) {
+JsonDocument JsonDocument::parse(std::string_view text, int maxDepth) {
     JsonDocument doc;
     doc.root_ = new (doc.allocate(sizeof(JsonValue), alignof(JsonValue))) JsonValue();
-    JsonSaxBuilder builder{doc, {}, {}, {}};
+    JsonSaxBuilder builder{doc, std::size_t(std::max(maxDepth, 0)), {}, {}, {}};
     nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
     return doc;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,9 +80,14 @@ public:
     JsonDocument& operator=(JsonDocument&&) noexcept;
     ~JsonDocument();
 
+    // Lists and objects nested deeper than the limit given to parse.
+    struct TooDeep : std::runtime_error {
+        TooDeep() : std::runtime_error("lists and objects nest too deep") {}
+    };
+
     // Throws the JSON library's parse_error (with the byte offset) for text that is not JSON, as its own
-    // parse would.
-    static JsonDocument parse(std::string_view text);
+    // parse would, and TooDeep once lists and objects nest deeper than `maxDepth`.
+    static JsonDocument parse(std::string_view text, int maxDepth = 1 << 30);
     // The root lives in the document's blocks: it keeps its address when the document is moved.
     const JsonValue& root() const { return *root_; }
 

@@ -53,7 +53,8 @@ std::string FieldType::describe() const {
 }
 
 const TypeInfo* FieldType::refInfo() const {
-    return types().find(refType);
+    if (!refInfo_) refInfo_ = types().find(refType);  // a class not registered yet is looked for again
+    return refInfo_;
 }
 
 const FieldInfo* TypeInfo::field(std::string_view fieldName, const TypeInfo** owner) const {
@@ -138,7 +139,7 @@ const TypeInfo* TypeRegistry::defaultBase(std::type_index forType, bool isCompon
 }
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
 }
 

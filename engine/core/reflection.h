@@ -70,6 +70,10 @@ struct FieldType {
 
     std::string describe() const;
     const TypeInfo* refInfo() const;
+
+private:
+    // Found on first use: looking a class up by its type hashes the type's whole name.
+    mutable const TypeInfo* refInfo_ = nullptr;
 };
 
 struct FieldInfo {
@@ -146,7 +150,14 @@ private:
     const TypeInfo* defaultBase(std::type_index forType, bool isComponent, bool isScript) const;
 
     std::vector<std::unique_ptr<TypeInfo>> types_;
-    std::unordered_map<std::string, TypeInfo*> byName_;
+    // Looked up by views of names (as a scene file holds them) without making strings of them.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 
@@ -402,8 +413,14 @@ TypeInfo& TypeRegistry::add(std::string name) {
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             info.create = [] { return std::unique_ptr<Object>(std::make_unique<T>()); };
         }
-        info.isInstance = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
-        info.instance = [](Object* o) -> void* { return static_cast<void*>(dynamic_cast<T*>(o)); };
+        // Most objects asked about are of the very class: the cast is for subclasses.
+        info.isInstance = [](const Object* o) {
+            return o && (typeid(*o) == typeid(T) || dynamic_cast<const T*>(o) != nullptr);
+        };
+        info.instance = [](Object* o) -> void* {
+            if (o && typeid(*o) == typeid(T)) return static_cast<void*>(static_cast<T*>(o));
+            return static_cast<void*>(dynamic_cast<T*>(o));
+        };
         info.base = defaultBase(typeid(T), std::is_base_of_v<Component, T>, T::kIsScript);
         info.isScript = T::kIsScript;
     } else {

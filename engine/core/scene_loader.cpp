@@ -26,7 +26,7 @@ namespace {
 constexpr std::size_t kMaxReportedErrors = 25;
 // How deep a content file may nest lists and objects. The shipped content nests at most 16 levels; the
 // building of a scene walks its objects recursively, so the limit keeps the walk far from the end of the
-// stack whatever a file holds (and it is checked before the JSON reader sees the text).
+// stack whatever a file holds (the reader stops at it, before a deeper document exists).
 constexpr int kMaxNesting = 128;
 // How deep objects may sit below each other in a built scene, prefabs included (a prefab in a prefab in
 // a prefab adds up across files).
@@ -59,9 +59,10 @@ std::string lineColumn(const std::string& text, std::size_t byte) {
     throw ContentError(source + ": " + lineColumn(text, byte) + ": " + reason);
 }
 
-// One pass over the text before it is parsed, for what the JSON reader would not report well: nesting
-// deep enough to exhaust the stack of whatever walks the document, and numbers too large for a double
-// (the reader stops on those with a message that names neither the file nor the place).
+// A pass over the text for what the JSON reader would not report well: nesting deep enough to exhaust
+// the stack of whatever walks the document, and numbers too large for a double (the reader stops on those
+// with a message that names neither the file nor the place). Reported in the order of the text, ahead of
+// anything the reader finds.
 void checkContentText(const std::string& text, const std::string& source) {
     int depth = 0;
     const std::size_t n = text.size();
@@ -96,15 +97,22 @@ void checkContentText(const std::string& text, const std::string& source) {
     }
 }
 
+// The reader goes first and stops at the nesting limit; only a text it cannot take is looked through
+// again, so a good file is read once and a bad one reports what it did before.
 JsonDocument parseJson(const std::string& text, const std::string& source) {
-    checkContentText(text, source);
     try {
-        return JsonDocument::parse(text);
+        return JsonDocument::parse(text, kMaxNesting);
+    } catch (const JsonDocument::TooDeep&) {
+        checkContentText(text, source);
+        throw ContentError(source + ": lists and objects nest more than " + std::to_string(kMaxNesting) +
+                           " levels deep (the most a content file may nest)");
     } catch (const nlohmann::json::parse_error& e) {
+        checkContentText(text, source);
         std::string what = e.what();
         if (auto pos = what.find("parse error"); pos != std::string::npos) what = what.substr(pos);
         failAt(text, source, e.byte == 0 ? 0 : e.byte - 1, "malformed JSON (" + what + ")");
     } catch (const nlohmann::json::exception& e) {
+        checkContentText(text, source);
         throw ContentError(source + ": malformed JSON (" + e.what() + ")");
     }
 }
@@ -484,7 +492,8 @@ private:
             return false;
         }
         for (std::size_t i = 0; i < j.size(); ++i)
-            ok = inRange(j[i].number(), type, where.at(i), true) && ok;
+            if (double x = j[i].number(); !(x >= type.minimum && x <= type.maximum))
+                ok = inRange(x, type, where.at(i), true) && ok;  // reports it
         if (!ok) return false;
         count = j.size();
         for (std::size_t i = 0; i < count; ++i)
