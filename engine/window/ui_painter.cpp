@@ -377,10 +377,23 @@ void UiPainter::drawWheel(const UiElement& e, glm::vec4 colour) {
                        thickness * 0.8f);
     }
     list_->AddCircleFilled(hub, e.canvasSize().x * canvas_.scale * 0.12f, c);
-    // A mark at the top of the rim shows how far the wheel is turned.
+    // A mark at the top of the rim shows how far the wheel is turned, and an arc along the rim from the
+    // top to the mark shows which way: three quarters of a turn to the right would otherwise look like a
+    // quarter turn to the left.
+    glm::vec4 markColour(0.95f, 0.3f, 0.2f, colour.a);
+    int arcPoints = static_cast<int>(std::abs(turn) / (2 * kPi) * 48) + 2;
+    if (std::abs(turn) > glm::radians(2.0f)) {
+        std::vector<ImVec2> arc;
+        for (int i = 0; i < arcPoints; ++i) {
+            float a = kPi / 2 + turn * static_cast<float>(i) / static_cast<float>(arcPoints - 1);
+            arc.push_back(im(toWindow(e, glm::vec2(0.5f) + 0.44f * glm::vec2(std::cos(a), std::sin(a)))));
+        }
+        list_->AddPolyline(arc.data(), static_cast<int>(arc.size()), colourOf(markColour), ImDrawFlags_None,
+                           thickness * 0.5f);
+    }
     float top = kPi / 2 + turn;
     list_->AddCircleFilled(im(toWindow(e, glm::vec2(0.5f) + 0.44f * glm::vec2(std::cos(top), std::sin(top)))),
-                           thickness * 0.7f, colourOf(glm::vec4(0.95f, 0.3f, 0.2f, colour.a)));
+                           thickness * 0.7f, colourOf(markColour));
 }
 
 void UiPainter::drawField(const UiElement& e, const UiState& state, bool dimmed) {

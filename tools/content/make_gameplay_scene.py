@@ -886,7 +886,9 @@ def drive_canvas(scene, G):
     scene.keep("start_button2", canvs.add(ui("EngineStop", bc, (0, 95), (140, 140), [
         image("route_ui_stop"), button([bind(G, "gameplay", "startbus")])], active=False)))
     scene.keep("arrow_start", canvs.add(hint_arrow("StartHint", bc, (0, 215))))
-    scene.keep("seat_belt_button", canvs.add(ui("SeatBelt", bc, (150, 90), (100, 100), [
+    # The belt sits above the gear buttons: beside the engine button it would cover the reverse gear on
+    # a narrower window.
+    scene.keep("seat_belt_button", canvs.add(ui("SeatBelt", br, (-385, 320), (100, 100), [
         image("route_ui_belt"), button([bind(G, "gameplay", "seat")])], active=False)))
     # The door button stays locked in pick mode until the first bus stop.
     door_button = canvs.add(labelled_button("DoorButton", bc, (-170, 90), (120, 100), "DOOR", "route_ui_button_yellow",

@@ -4,7 +4,9 @@
 // it), laid out by the window front-end and held to the layout rules (engine/window/layout_check.h):
 // every control takes a press at its centre, every text fits its box and stands out from what is behind
 // it, and nothing the player needs lies under a banner. The banners are the ones the game has on screen
-// in that scene, and those a panel asks for when it is shown.
+// in that scene, and those a panel asks for when it is shown. A panel that takes the screen over (a
+// full-screen cover or a dialog of choices) is held to the rules on its own; anything smaller that shows
+// (a badge, a message, a button) is checked with the whole screen, so that it covers no control.
 //
 // A second test feeds the rules small faults (a covered button, a text too wide for its box or running
 // over its card, dark ink on a dark field, a counter under a banner, a button off the screen), each on a
@@ -117,6 +119,25 @@ protected:
             it->first->setActive(it->second);
     }
 
+    // A panel of choices: not itself a button, with buttons in it.
+    static bool isDialog(const SceneObject& o) {
+        if (o.getComponent<engine::Button>()) return false;
+        std::function<bool(const SceneObject&)> holdsButton = [&](const SceneObject& p) {
+            for (auto& c : p.children())
+                if (auto* b = c->getComponent<engine::Button>();
+                    (b && !b->onClick.empty()) || holdsButton(*c))
+                    return true;
+            return false;
+        };
+        return holdsButton(o);
+    }
+    static bool coversTheScreen(const Screen& screen, const SceneObject& o, glm::vec2 canvas) {
+        int i = screen.layout().find(o);
+        if (i < 0) return false;
+        glm::vec2 size = screen.layout().elements()[static_cast<std::size_t>(i)].canvasSize();
+        return size.x >= canvas.x - 1 && size.y >= canvas.y - 1;
+    }
+
     // Every state of the scene now loaded, at every window shape; problems as text lines.
     void checkScene(const std::string& label, std::vector<std::string>& problems) {
         std::vector<SceneObject*> ui;
@@ -133,12 +154,22 @@ protected:
                 auto undo = state ? show(*state) : std::vector<std::pair<SceneObject*, bool>>{};
                 Screen screen;
                 screen.build(*engine_, canvas.size);
+                // A panel that takes the screen over (a full-screen cover, a dialog) is held to the rules
+                // on its own; anything else that shows, a badge, a message or a button, must leave the
+                // rest of the screen as it was.
+                bool takesOver = std::any_of(undo.begin(), undo.end(), [&](const auto& change) {
+                    return !change.second &&
+                           (coversTheScreen(screen, *change.first, canvas.size) || isDialog(*change.first));
+                });
+                const SceneObject* within = state && takesOver ? state : nullptr;
                 auto found =
-                    engine::window::checkLayout({screen, canvas, session_->fonts(), sceneBanners, state});
+                    engine::window::checkLayout({screen, canvas, session_->fonts(), sceneBanners, within});
                 for (const LayoutProblem& p : found) {
+                    // A fault of the screen under many states is reported once, with the first of them.
+                    std::string key = label + " " + shape.name + ": " + p.path + ": " + p.what;
                     std::string line = label + " [" + (state ? state->path() : std::string("as it opens")) +
                                        "] " + shape.name + ": " + p.path + ": " + p.what;
-                    if (seen_.insert(line).second) problems.push_back(line);
+                    if (seen_.insert(key).second) problems.push_back(line);
                 }
                 ++states_;
                 restore(undo);

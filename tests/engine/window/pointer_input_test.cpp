@@ -100,6 +100,28 @@ TEST_F(PointerTest, DraggingTheWheelTurnsItByThePointersAngle) {
     EXPECT_NEAR(wheel->angle, 0, 0.5f) << "back to the centre once let go";
 }
 
+// Turned three quarters to the right, the wheel's mark sits where a quarter turn to the left would put
+// it: the arc from the top of the rim to the mark tells the two apart.
+TEST_F(PointerTest, TheWheelShowsWhichWayItIsTurned) {
+    auto* wheel = engine().world().find("Canvas/Wheel")->getComponent<engine::SteeringWheel>();
+    const float r = 0.44f * 0.7071f;  // on the rim, an eighth of a turn either side of its top
+    const glm::vec2 rightOfTop{0.5f + r, 0.5f + r}, leftOfTop{0.5f - r, 0.5f + r};
+    auto marked = [&](glm::vec2 unit) {
+        glm::vec4 c = colourAt(shot("wheel_turned"), pixelOf("Canvas/Wheel", unit));
+        return c.r > 0.7f && c.g < 0.45f && c.b < 0.4f;
+    };
+    for (float angle : {270.0f, -270.0f}) {
+        SCOPED_TRACE(angle);
+        wheel->drag(angle);
+        frame();
+        EXPECT_EQ(marked(rightOfTop), angle > 0);
+        EXPECT_EQ(marked(leftOfTop), angle < 0);
+    }
+    wheel->drag(0);
+    frame();
+    EXPECT_FALSE(marked(rightOfTop) || marked(leftOfTop)) << "no arc on a straight wheel";
+}
+
 TEST_F(PointerTest, TheMouseIsOneFingerOnTheScreen) {
     EXPECT_TRUE(touchesAfterFrame().empty());
     session().pointerDown({100, 100});
