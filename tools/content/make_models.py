@@ -234,6 +234,10 @@ def cabin():
           faces="xX", inward=True)
     ceiling = CITY["roof"] - 0.1
     m.quad((-hw, ceiling, zf), (hw, ceiling, zf), (hw, ceiling, back), (-hw, ceiling, back), (0.78, 0.78, 0.76))
+    # The walls over the side windows up to the ceiling: from the driver's seat the view up to the left
+    # would otherwise pass through the body (whose faces look outwards) to the sky.
+    m.box((0, (w1 + ceiling) / 2, (zf + back) / 2), (2 * hw, ceiling - w1, back - zf), INTERIOR, faces="xX",
+          inward=True)
     m.quad((-hw, 0.45, back), (hw, 0.45, back), (hw, 0.45, zf), (-hw, 0.45, zf), (0.22, 0.22, 0.24))
     # The driver's seat and the first row of passenger seats.
     m.box((-0.65, 0.75, zf + 1.55), (0.55, 0.12, 0.5), SEAT)
@@ -367,11 +371,13 @@ def streets():
 
 
 def street_lamp(m, axis, fixed, along, side):
-    across = side * (ROAD_HALF + 0.8)
+    # The pole stands well back from the kerb, so that a bus cutting a corner over the pavement's edge does
+    # not drive into it (it would stand inside the cabin); the arm reaches over the road.
+    across = side * (ROAD_HALF + 1.6)
     x, z = (along, fixed + across) if axis == "x" else (fixed + across, along)
     m.box((x, 3.4, z), (0.16, 6.5, 0.16), LAMP_POLE, faces="xXzZ")
     # The arm reaches over the road; the lamp hangs at its end.
-    reach = -side * 1.4
+    reach = -side * 2.2
     ax, az = (x, z + reach / 2) if axis == "x" else (x + reach / 2, z)
     size = (0.12, 0.1, abs(reach)) if axis == "x" else (abs(reach), 0.1, 0.12)
     m.box((ax, 6.6, az), size, LAMP_POLE, faces="xXzZy")
