@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <ctime>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -181,6 +183,39 @@ void BM_LoadSceneWithoutReferences(benchmark::State& state) {
     loadScene(state, false);
 }
 BENCHMARK(BM_LoadSceneWithoutReferences)->Apply(growth);
+
+// The two loads in turn, each timed on the thread's own CPU clock: load on a shared machine that comes
+// and goes between the two benchmarks above falls on both alike here. The difference is what the
+// references cost, spread over N of them.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+void BM_LoadSceneReferencesSideBySide(benchmark::State& state) {
+    BenchEngine e;
+    int n = int(state.range(0));
+    std::string with = sceneText(n, true), without = sceneText(n, false);
+    double withTime = 0, withoutTime = 0;
+    for (auto _ : state) {
+        double t0 = threadSeconds();
+        engine::BuiltScene a = engine::SceneLoader(*e.engine).loadText(with, "bench.json", "bench");
+        double t1 = threadSeconds();
+        a.roots.clear();
+        double t2 = threadSeconds();
+        engine::BuiltScene b = engine::SceneLoader(*e.engine).loadText(without, "bench.json", "bench");
+        double t3 = threadSeconds();
+        b.roots.clear();
+        withTime += t1 - t0;
+        withoutTime += t3 - t2;
+    }
+    double runs = double(state.iterations());
+    state.counters["with_ms"] = withTime / runs * 1e3;
+    state.counters["without_ms"] = withoutTime / runs * 1e3;
+    state.counters["per_reference_ns"] = (withTime - withoutTime) / runs / n * 1e9;
+}
+BENCHMARK(BM_LoadSceneReferencesSideBySide)->Apply(growth);
 
 // ---- the frame ----
 

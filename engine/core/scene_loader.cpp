@@ -207,6 +207,41 @@ struct PendingField {
     SceneObject* base;  // prefab instance root for relative paths, or null for scene paths
 };
 
+// Objects by name, the first of each name kept, in one array probed from the name's hash: resolving a
+// scene's thousands of references reads a slot and the object it names for each (a map of nodes adds a
+// bucket and a node to every lookup, each a cache miss in a large scene).
+class NameIndex {
+public:
+    void build(const std::vector<std::unique_ptr<SceneObject>>& objects) {
+        std::size_t capacity = 16;
+        while (capacity < objects.size() * 2)
+            capacity *= 2;
+        slots_.assign(capacity, Slot{});
+        for (auto& o : objects) {
+            std::size_t hash = hashOf(o->name());
+            Slot& slot = probe(o->name(), hash);
+            if (!slot.object) slot = Slot{hash, o.get()};
+        }
+    }
+    SceneObject* find(std::string_view name) { return probe(name, hashOf(name)).object; }
+
+private:
+    struct Slot {
+        std::size_t hash = 0;
+        SceneObject* object = nullptr;
+    };
+    static std::size_t hashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+    // The slot holding the name, or the empty one where it would go (at most half the slots are used).
+    Slot& probe(std::string_view name, std::size_t hash) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (!s.object || (s.hash == hash && s.object->name() == name)) return s;
+        }
+    }
+    std::vector<Slot> slots_;
+};
+
 class Builder {
 public:
     Builder(Engine& engine, World& world) : engine_(engine), world_(world) {}
@@ -550,11 +585,8 @@ private:
             return nullptr;
         }
         auto [it, fresh] = childIndex_.try_emplace(parent);
-        if (fresh)
-            for (auto& c : list)
-                it->second.try_emplace(c->name(), c.get());
-        auto found = it->second.find(name);
-        return found == it->second.end() ? nullptr : found->second;
+        if (fresh) it->second.build(list);
+        return it->second.find(name);
     }
 
     Component* findComponent(SceneObject& obj, const TypeInfo& type) {
@@ -829,7 +861,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>>* sceneRoots_ = nullptr;
     std::map<std::string, Source> prefabCache_;
     static constexpr std::size_t kIndexFrom = 16;
-    std::unordered_map<const SceneObject*, std::unordered_map<std::string_view, SceneObject*>> childIndex_;
+    std::unordered_map<const SceneObject*, NameIndex> childIndex_;
     int depth_ = 0;  // of the object being built, prefabs included
     std::vector<std::string> prefabStack_;
 };

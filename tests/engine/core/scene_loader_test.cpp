@@ -185,6 +185,19 @@ TEST_F(SceneLoading, referencesFindTheFirstObjectOfTheirNameAmongManyObjects) {
     EXPECT_EQ(target("toChild"), scene.roots[0]->children()[0].get()) << "the first child named Slot0";
     EXPECT_EQ(target("byIndex"), scene.roots[0]->children()[39].get());
     EXPECT_EQ(target("missing"), nullptr);
+
+    // A name none of the indexed objects has is reported, not taken for another of them.
+    for (const char* absent : {"Rack/Slot39", "R39"}) {
+        std::string wrong = text;
+        wrong.replace(wrong.find("\"Rack/Slot0\""), 12, std::string("\"") + absent + "\"");
+        std::string message;
+        try {
+            engine::SceneLoader(engine()).loadText(wrong, "many.json", "many");
+        } catch (const engine::ContentError& e) {
+            message = e.what();
+        }
+        EXPECT_NE(message.find(std::string("no object at \"") + absent + "\""), std::string::npos) << message;
+    }
 }
 
 }  // namespace
