@@ -95,6 +95,27 @@ void checkReach(const Screen& screen, int index, std::vector<LayoutProblem>& out
     out.push_back({e.object->path(), "a press at its centre reaches " + screen.describe(r) + ", not it"});
 }
 
+// An image drawn over part of a control hides what the player aims at, even where its centre still takes
+// the press. Its own parts, a stretched state of its parent and clear images do not count.
+void checkUncovered(const Screen& screen, int index, std::vector<LayoutProblem>& out) {
+    const auto& elements = screen.layout().elements();
+    const UiElement& e = elements[static_cast<std::size_t>(index)];
+    auto c = e.corners();
+    UiState none;
+    for (std::size_t j = static_cast<std::size_t>(index) + 1; j < elements.size(); ++j) {
+        const UiElement& above = elements[j];
+        if (!above.image || isWithin(above.object, e.object)) continue;
+        const auto* placement = above.object->getComponent<RectPlacement>();
+        if ((placement && placement->stretch) || imageColour(above, none).a < 0.05f) continue;
+        for (float u : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f})
+            for (float v : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f})
+                if (above.contains(c[0] + u * (c[1] - c[0]) + v * (c[3] - c[0]))) {
+                    out.push_back({e.object->path(), "is partly covered by " + above.object->path()});
+                    return;
+                }
+    }
+}
+
 // The drawn box a text sits on: its own element's image, or the nearest image around it that is not a
 // full-screen backdrop; -1 when the text stands on its own.
 int boxOf(const UiLayout& layout, int index, glm::vec2 canvasSize) {
@@ -132,6 +153,34 @@ void checkInkOnItsBox(const LayoutCheck& check, int index, const DrawnText& t, c
                        "\"" + t.text + "\" runs over the edge of " + card.object->path()});
 }
 
+// An image drawn after a text, over its ink, hides it: a badge over a number, a box over a caption. A
+// stretched image over its parent is a state of that parent on purpose (a card marked as claimed), a
+// clear image only catches presses, and dimmed texts of a disabled button may lie under its lock.
+void checkCovered(const LayoutCheck& check, int index, const DrawnText& t, const TextBlock& block,
+                  std::vector<LayoutProblem>& out) {
+    const auto& elements = check.screen.layout().elements();
+    const UiElement& e = elements[static_cast<std::size_t>(index)];
+    if (e.insideDisabledButton) return;
+    Bounds ink = inkBounds(check, t, block);
+    // Points over the ink, inset from its edges: a turned image (a needle) is tested by its true shape.
+    auto overInk = [&](const UiElement& above) {
+        for (float u : {0.05f, 0.3f, 0.5f, 0.7f, 0.95f})
+            for (float v : {0.15f, 0.5f, 0.85f})
+                if (above.contains(ink.min + glm::vec2(u, v) * (ink.max - ink.min))) return true;
+        return false;
+    };
+    UiState none;
+    for (std::size_t j = static_cast<std::size_t>(index) + 1; j < elements.size(); ++j) {
+        const UiElement& above = elements[j];
+        if (!above.image || isWithin(above.object, e.object)) continue;
+        const auto* placement = above.object->getComponent<RectPlacement>();
+        if ((placement && placement->stretch) || imageColour(above, none).a < 0.05f) continue;
+        if (!overInk(above)) continue;
+        out.push_back({e.object->path(), "\"" + t.text + "\" is covered by " + above.object->path()});
+        return;
+    }
+}
+
 void checkText(const LayoutCheck& check, int index, const DrawnText& t, std::vector<LayoutProblem>& out) {
     const UiElement& e = check.screen.layout().elements()[static_cast<std::size_t>(index)];
     float scale = check.canvas.scale;
@@ -145,6 +194,7 @@ void checkText(const LayoutCheck& check, int index, const DrawnText& t, std::vec
         out.push_back({e.object->path(), quoted + " needs " + number(block.height() / scale) +
                                              " of height in a box of " + number(box.y / scale)});
     checkInkOnItsBox(check, index, t, block, out);
+    checkCovered(check, index, t, block, out);
     if (e.insideDisabledButton || t.colour.a <= 0.0f) return;
     // The worst of a few points where the ink is, over a black and a white world.
     Bounds ink = inkBounds(check, t, block);
@@ -175,7 +225,10 @@ std::vector<LayoutProblem> checkLayout(const LayoutCheck& check) {
         if (e.parent < 0 || !isWithin(e.object, check.within)) continue;
         int index = static_cast<int>(i);
         std::vector<DrawnText> texts = textsOf(e, none);
-        if (pressable(e)) checkReach(check.screen, index, out);
+        if (pressable(e)) {
+            checkReach(check.screen, index, out);
+            checkUncovered(check.screen, index, out);
+        }
         for (const DrawnText& t : texts)
             if (!t.text.empty()) checkText(check, index, t, out);
         if (!needed(e, texts)) continue;

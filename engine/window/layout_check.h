@@ -1,8 +1,10 @@
 // Checks a laid-out UI the way a player meets it, for the layout test over every scene and panel state:
 //   reach     every button, held button, steering wheel and input field takes a press at its centre
-//             (nothing drawn above it catches the press first)
+//             (nothing drawn above it catches the press first), and no image drawn above it covers
+//             any part of it
 //   fit       every text the painter draws fits its rect at its size (no line wider, no more lines
 //             than the rect is high)
+//   covered   no image drawn after a text lies over its ink
 //   contrast  every text reaches 4.5:1 against what is drawn behind it; where the UI behind it is not
 //             opaque the 3D picture shows through, so both a black and a white world are tried
 //   banners   nothing the player reads or presses lies under a banner's rectangle

@@ -57,7 +57,9 @@ def dial_scale(make, unit, radius, tick_sprite, active=True):
                                               image(tick_sprite)], turn=turn))
         if major:
             fr = radius - 26
-            children.append(make(f"Figure{value}", [rect((0.5, 0.5), (-math.sin(a) * fr, math.cos(a) * fr), (40, 22)),
+            # The needle rests on zero: its figure sits a little below the tick, out of the needle's way.
+            fa = math.radians(turn + 16) if value == 0 else a
+            children.append(make(f"Figure{value}", [rect((0.5, 0.5), (-math.sin(fa) * fr, math.cos(fa) * fr), (40, 22)),
                                                     text(str(value), 15, WHITE)]))
     return make("KmhScale" if unit == "kmh" else "MphScale", [rect(stretch=True)], children, active=active)
 

@@ -737,8 +737,9 @@ def streets():
 
 
 def guidance():
-    box, _, _ = hud.guide_box(make_ui, (0.5, 1), (0, -60), "second_panel", "second_arrow")
-    prompt, _ = hud.prompt_box(make_ui, (0.5, 1), (0, -125), "second_button")
+    # Below the level badge, which would otherwise hide the cue's arrow on a narrower window.
+    box, _, _ = hud.guide_box(make_ui, (0.5, 1), (0, -108), "second_panel", "second_arrow")
+    prompt, _ = hud.prompt_box(make_ui, (0.5, 1), (0, -176), "second_button")
     return [
         hud.map_panel(make_ui, (0, 1), (120, -130), (220, 140), streets(), ROAD_WIDTH, "second_panel"),
         hud.map_button(make_ui, (0, 1), (272, -90), "second_button_blue", bind("Canvas", "RouteGuide", "togglemap")),
@@ -756,11 +757,11 @@ def canvas():
         ui_button("Pause", "", "Pause", (-60, -55), (80, 80), (1, 1), "second_pause"),
         ui_button("MoreGames", "MORE GAMES", "GameAdButton", (-200, -55), (170, 56), (1, 1), "second_button_blue",
                   caption_size=20),
-        ui_button("InsideView", "INSIDE VIEW (AD)", "rewardedadforcamerachange", (-115, 210), (210, 56), (1, 0.5),
+        ui_button("InsideView", "INSIDE VIEW (AD)", "rewardedadforcamerachange", (-115, -140), (210, 56), (1, 1),
                   "second_button_grey", caption_size=20),
-        ui_button("OutsideView", "OUTSIDE VIEW (AD)", "rewardedadforcamerachange1", (-115, 140), (210, 56),
-                  (1, 0.5), "second_button_grey", caption_size=20),
-        ui_button("Controls", "CONTROLS (AD)", "rewardedadforcontrolchange", (-115, 70), (210, 56), (1, 0.5),
+        ui_button("OutsideView", "OUTSIDE VIEW (AD)", "rewardedadforcamerachange1", (-115, -210), (210, 56),
+                  (1, 1), "second_button_grey", caption_size=20),
+        ui_button("Controls", "CONTROLS (AD)", "rewardedadforcontrolchange", (-115, -280), (210, 56), (1, 1),
                   "second_button_grey", caption_size=20),
         ui_button("EngineStart", "START ENGINE", "enginestart", (-400, 60), (200, 70), (1, 0), "second_button_green",
                   caption_size=22),

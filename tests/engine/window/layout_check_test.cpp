@@ -9,7 +9,8 @@
 // (a badge, a message, a button) is checked with the whole screen, so that it covers no control.
 //
 // A second test feeds the rules small faults (a covered button, a text too wide for its box or running
-// over its card, dark ink on a dark field, a counter under a banner, a button off the screen), each on a
+// over its card, dark ink on a dark field, a counter under a banner, a button off the screen, a badge
+// over a caption or a corner of a button), each on a
 // tiny screen that keeps the rules without it, so that the check is known to see them and to name the
 // object at fault.
 #include <gtest/gtest.h>
@@ -343,6 +344,19 @@ TEST_F(LayoutFaultsTest, EachFaultIsReportedOnTheObjectAtFault) {
              SceneObject& coins = box("Coins", {1, 1}, {-120, faulty ? -45.0f : -130.0f}, {200, 60}, kDark);
              text("Count", coins, "400", {200, 60});
              return std::vector<CanvasRect>{topBanner};
+         }},
+        {"a badge drawn over a caption", "Ui/Sign/Words", "is covered by Ui/Badge",
+         [this](bool faulty) {
+             SceneObject& sign = box("Sign", {0.5f, 0.5f}, {0, 0}, {300, 60}, kDark);
+             text("Words", sign, "LEVEL 1", {300, 60});
+             box("Badge", {0.5f, 0.5f}, {faulty ? 40.0f : 220.0f, 0}, {60, 60}, kDark);
+             return std::vector<CanvasRect>{};
+         }},
+        {"a badge over a corner of a button", "Ui/Go", "is partly covered by Ui/Badge",
+         [this](bool faulty) {
+             button("Go", {0, 0});
+             box("Badge", {0.5f, 0.5f}, {faulty ? 100.0f : 180.0f, 30}, {40, 40}, kDark);
+             return std::vector<CanvasRect>{};
          }},
         {"a button partly off the screen", "Ui/Go", "lies partly outside the screen",
          [this](bool faulty) {
