@@ -55,6 +55,8 @@ Occlusion::~Occlusion() {
 void Occlusion::begin(const void* camera, const glm::vec3& eye, const glm::vec3& forward) {
     ++picture_;
     leftOut_ = 0;
+    drawnBefore_ = drawn_;
+    drawn_ = 0;
     waiting_.clear();
     glm::vec3 look = glm::length(forward) > 1e-6f ? glm::normalize(forward) : forward_;
     bool cut =
@@ -106,9 +108,15 @@ bool Occlusion::hidden(const void* key, const glm::mat4& box) {
     return true;
 }
 
+bool Occlusion::asks(const State& s) const {
+    if (s.near) return false;
+    return drawnBefore_ <= kAskAllUpTo || (s.slot + picture_) % kAskEvery == 0;
+}
+
 void Occlusion::beginDrawn(const void* key) {
     auto it = states_.find(key);
-    drawing_ = it != states_.end() && !it->second.near ? &it->second : nullptr;
+    if (it != states_.end() && !it->second.near) ++drawn_;
+    drawing_ = it != states_.end() && asks(it->second) ? &it->second : nullptr;
     lastQuery_ = drawing_ ? drawing_->query : 0;
     if (!drawing_) return;
     glBeginQuery(GL_SAMPLES_PASSED, drawing_->query);
@@ -117,7 +125,7 @@ void Occlusion::beginDrawn(const void* key) {
 
 bool Occlusion::counts(const void* key) const {
     auto it = states_.find(key);
-    return it != states_.end() && !it->second.near;
+    return it != states_.end() && asks(it->second);
 }
 
 void Occlusion::endDrawn() {

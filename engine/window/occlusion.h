@@ -9,10 +9,13 @@
 // A cut (another camera, a jump, a quick turn) forgets everything, so the first picture of a new view is
 // complete. A mesh whose box holds the eye is always drawn.
 //
-// Testing the boxes costs a good part of what it saves: the boxes of the blocks behind a street's front
-// row lie over each other, and the rasteriser tests every pixel of each. When many meshes are left out,
-// each one's box is tested every other picture (half of them in each), which halves that cost; a mesh
-// coming out from behind another may then show a picture later still.
+// The queries cost a good part of what they save: Mesa's software rasteriser pays for each query in
+// every tile of the screen and counts each pixel drawn under one at a multiple of its cost, and the boxes
+// of the blocks behind a street's front row lie over each other. When many meshes are drawn, each one is
+// asked about every fourth picture (a quarter of them in each): one that went behind another is then left
+// out up to three pictures later, which costs nothing to see. When many are left out, each one's box is
+// tested every other picture (half of them in each); a mesh coming out from behind another may then show
+// a picture later still.
 #pragma once
 
 #include <memory>
@@ -38,6 +41,9 @@ public:
     static constexpr float kCutTurn = 0.97f;  // about 14 degrees
     // Up to this many left-out meshes every box is tested in every picture.
     static constexpr int kTestAllUpTo = 16;
+    // Up to this many meshes drawn every one is asked about in every picture; above, every fourth.
+    static constexpr int kAskAllUpTo = 16;
+    static constexpr unsigned kAskEvery = 4;
 
     Occlusion();
     ~Occlusion();
@@ -77,6 +83,8 @@ private:
         glm::mat4 box{1.0f};
     };
     State& state(const void* key);
+    // Whether the drawn mesh is asked about in this picture.
+    bool asks(const State& s) const;
 
     std::unique_ptr<ShaderProgram> boxShader_;
     std::unordered_map<const void*, State> states_;  // nodes: the pointers below stay valid
@@ -87,6 +95,7 @@ private:
     glm::vec3 eye_{0.0f}, forward_{0.0f, 0.0f, -1.0f};
     unsigned picture_ = 0;
     unsigned nextSlot_ = 0;
+    int drawn_ = 0, drawnBefore_ = 0;  // meshes drawn that could be asked about, this and the last picture
     int leftOut_ = 0;
 };
 

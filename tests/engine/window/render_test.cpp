@@ -3,6 +3,7 @@
 
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "engine/window/occlusion.h"
 #include "engine/window/picture_checks.h"
 #include "engine/window/window_harness.h"
 
@@ -196,6 +197,36 @@ TEST_F(RenderTest, AMeshHiddenBehindAnotherIsLeftOutUntilItIsUncoveredOrTheViewC
     mainCamera().object().transform().setPosition({1, 3, 4});
     pictures(1);
     EXPECT_EQ(session().renderStats().occluded, 0);
+}
+
+TEST_F(RenderTest, AmongManyMeshesOneThatGoesBehindAnotherIsLeftOutAFewPicturesLater) {
+    // Above a number of meshes drawn, each is asked about every few pictures only (the queries cost the
+    // software rasteriser in every tile): a mesh that goes behind another is still left out soon after.
+    auto pictures = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            frame();
+            session().finishDrawing();
+        }
+    };
+    object("Bus").setActive(false);
+    glm::vec3 ball = object("Buildings/Ball").transform().position();
+    for (int i = 0; i < 24; ++i) {
+        engine::SceneObject& post = engine().world().createObject("Post" + std::to_string(i));
+        post.transform().setPosition(ball + glm::vec3(-12.0f + i, 6.0f, -2.0f));
+        post.addComponent<engine::MeshRenderer>().size = {0.4f, 0.4f, 0.4f};
+    }
+    pictures(2);
+    ASSERT_GT(session().renderStats().drawn, engine::window::Occlusion::kAskAllUpTo);
+    ASSERT_EQ(session().renderStats().occluded, 0);
+    glm::vec4 seen = pixel(shot("many_ball_seen"), ball);
+    engine::SceneObject& wall = engine().world().createObject("Wall");
+    wall.transform().setPosition(ball + glm::vec3(0, 0, 4));
+    wall.addComponent<engine::MeshRenderer>().size = {8, 8, 1};
+    pictures(static_cast<int>(engine::window::Occlusion::kAskEvery) + 1);
+    EXPECT_GE(session().renderStats().occluded, 1) << "the ball behind the wall is left out";
+    wall.setActive(false);
+    pictures(2);
+    EXPECT_TRUE(sameColour(pixel(shot("many_ball_uncovered"), ball), seen)) << describe(seen);
 }
 
 class LargeWindowTest : public RenderTest {
