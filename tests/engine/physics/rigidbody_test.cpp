@@ -1,6 +1,7 @@
 // Rigid bodies and the world they live in: gravity, fixed steps, moving bodies from scripts, the
 // kinematic switch, colliders changed after they were added, and runs that repeat exactly.
 #include "engine/physics/physics_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace physics_test {
 namespace {
@@ -122,11 +123,11 @@ TEST_F(BodyTest, theSameDriveGivesTheSameResultEveryRun) {
 
 TEST(PhysicsScene, theTestSceneLoadsAndRunsTheSameTwice) {
     registerTypes();
-    auto drive = [](int index) {
+    auto drive = [] {
+        test::TempDir data("physics-scene");
         engine::EngineConfig config;
         config.contentDir = std::filesystem::path(BUSLINE_TEST_FIXTURES) / "physics_content";
-        config.dataDir =
-            std::filesystem::temp_directory_path() / ("busline-physics-scene-" + std::to_string(index));
+        config.dataDir = data.path();
         config.buildList = {"drive_test"};
         config.echoLog = false;
         auto e = std::make_unique<engine::Engine>(config);
@@ -134,11 +135,9 @@ TEST(PhysicsScene, theTestSceneLoadsAndRunsTheSameTwice) {
         e->input().drive().throttle = 1;
         for (int i = 0; i < 60 * 14; ++i)
             e->frame(1.0 / 60.0);
-        glm::vec3 p = e->world().find("Bus")->transform().position();
-        std::filesystem::remove_all(config.dataDir);
-        return p;
+        return e->world().find("Bus")->transform().position();
     };
-    glm::vec3 a = drive(1), b = drive(2);
+    glm::vec3 a = drive(), b = drive();
     EXPECT_EQ(a, b);
     EXPECT_LT(a.z, -80.0f);
 }
