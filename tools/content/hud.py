@@ -64,8 +64,8 @@ def dial_scale(make, unit, radius, tick_sprite, active=True):
     return make("KmhScale" if unit == "kmh" else "MphScale", [rect(stretch=True)], children, active=active)
 
 
-def speed_readout(make, pos=(0, 28), size=(110, 30)):
-    """The digital readout under the dial's centre."""
+def speed_readout(make, pos=(0, 20), size=(110, 30)):
+    """The digital readout under the dial's centre, low enough to keep clear of the zero figure."""
     return make("Readout", [rect((0.5, 0), pos, size), text("0 km/h", 20, WHITE)])
 
 

@@ -682,7 +682,7 @@ def speedometer():
         hud.dial_scale(make_ui, "kmh", 73, "second_tick"),
         hud.dial_scale(make_ui, "mph", 73, "second_tick", active=False),
         obj("Needle", [rect((0.5, 0.5), (0, 0), (10, 10))], [hand]),
-        hud.speed_readout(make_ui, pos=(0, 24), size=(104, 28)),
+        hud.speed_readout(make_ui, pos=(0, 16), size=(104, 28)),
         # The indicator lamps point their way: the arrow points right, the left lamp is turned round.
         obj("LeftLamp", [rect((0, 1), (0, 0), (34, 28)), image("second_lamp_orange")], rotation=(0, 0, 180), active=False),
         obj("RightLamp", [rect((1, 1), (0, 0), (34, 28)), image("second_lamp_orange")], active=False),
