@@ -126,6 +126,9 @@ private:
         if (position == p.attributes.end()) return "a primitive without POSITION";
         auto normal = p.attributes.find("NORMAL");
         auto colour = p.attributes.find("COLOR_0");
+        auto cells = p.attributes.find("TEXCOORD_0");
+        auto share = p.attributes.find("TEXCOORD_1");
+        auto glass = p.attributes.find("COLOR_1");
         glm::vec4 base(1.0f);
         float slot = kFixed;
         if (p.material >= 0 && p.material < static_cast<int>(m_.materials.size())) {
@@ -146,6 +149,17 @@ private:
                 return "NORMAL cannot be read";
             if (colour != p.attributes.end() && !readFloats(m_, colour->second, i, 4, rgba))
                 return "COLOR_0 cannot be read";
+            float uv[2] = {0, 0}, part[2] = {0, 0}, pane[4] = {0, 0, 0, 1};
+            if (cells != p.attributes.end() && !readFloats(m_, cells->second, i, 2, uv))
+                return "TEXCOORD_0 cannot be read";
+            if (share != p.attributes.end() && !readFloats(m_, share->second, i, 2, part))
+                return "TEXCOORD_1 cannot be read";
+            if (glass != p.attributes.end() && !readFloats(m_, glass->second, i, 4, pane))
+                return "COLOR_1 cannot be read";
+            v.uv = glm::vec2(uv[0], uv[1]);
+            v.share = glm::vec2(part[0], part[1]);
+            v.glass = glm::vec3(pane[0], pane[1], pane[2]) * glm::vec3(base);
+            if (v.share != glm::vec2(0.0f)) out_.patterned = true;
             v.position = glm::vec3(world * glm::vec4(xyz[0], xyz[1], xyz[2], 1.0f));
             v.normal = glm::normalize(normalMatrix * glm::vec3(nrm[0], nrm[1], nrm[2]));
             glm::vec3 c =

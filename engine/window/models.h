@@ -4,6 +4,11 @@
 // A vertex's colour carries where its colour comes from in its alpha: kFixed keeps the colour (the
 // primitive's COLOR_0 times its material's base colour), kPaint and kBand are drawn in the skin's colour
 // and its second colour (materials named "paint" and "paint_band").
+//
+// A surface may carry a pattern drawn per pixel (windows over a facade, a tiled floor), so that it is one
+// quad however many windows or tiles it shows: TEXCOORD_0 places its vertices in the pattern's cells,
+// TEXCOORD_1 is the share of a cell (across, up) that is glass (0, 0 none; negative: every other cell, a
+// checkerboard), COLOR_1 the colour of the glass or of every other tile.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +26,10 @@ namespace engine::window {
 struct ModelVertex {
     glm::vec3 position;
     glm::vec3 normal;
-    glm::vec2 uv;
+    glm::vec2 uv;  // the cell of the pattern
     glm::vec4 colour;
+    glm::vec2 share{0.0f};  // of a cell that is glass
+    glm::vec3 glass{0.0f};
 };
 
 constexpr float kFixed = 1.0f;
@@ -33,6 +40,7 @@ struct ModelData {
     std::vector<ModelVertex> vertices;
     std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
     glm::vec3 min{0.0f}, max{0.0f};      // the box around every vertex
+    bool patterned = false;              // some surface has a pattern
 };
 
 // The model in a file; none, with `error` naming the file and what is wrong, when it cannot be read.

@@ -52,6 +52,13 @@ uniform int uSunCount;
 uniform vec3 uSunDirection[2];
 uniform vec3 uSunColor[2];
 uniform vec3 uPaint[2];  // a model's skin colours (see models.h)
+#if PATTERN
+layout(location = 4) in vec2 aShare;
+layout(location = 5) in vec3 aGlass;
+out vec2 vCell;
+flat out vec2 vShare;
+flat out vec3 vGlass;
+#endif
 #if FOG
 uniform vec3 uEye;
 uniform vec2 uFog;  // start, end
@@ -81,6 +88,11 @@ void main() {
     vec3 normal = normalize(uNormalMatrix * aNormal);
 #if TEXTURED
     vUv = aUv;
+#endif
+#if PATTERN
+    vCell = aUv;
+    vShare = aShare;
+    vGlass = aGlass;
 #endif
 #if FOG == 1
     float f = clamp((length(world.xyz - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
@@ -131,6 +143,11 @@ in vec3 vTint;
 flat in vec3 vLight;
 flat in vec3 vTint;
 #endif
+#if PATTERN
+in vec2 vCell;
+flat in vec2 vShare;
+flat in vec3 vGlass;
+#endif
 uniform vec4 uColor;
 uniform vec3 uEmission;
 out vec4 fragColor;
@@ -140,7 +157,15 @@ void main() {
 #else
     vec4 base = uColor;
 #endif
+#if PATTERN
+    // Glass where the pixel lies in the glass share of its cell, or on every other cell.
+    vec2 f = fract(vCell);
+    bool glass = vShare.x < 0.0 ? mod(floor(vCell.x) + floor(vCell.y), 2.0) > 0.5
+                                : f.x < vShare.x && f.y < vShare.y;
+    base.rgb *= glass ? vGlass : vTint;
+#else
     base.rgb *= vTint;
+#endif
     vec3 light = vLight;
 #if LAMPS > 0
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
@@ -343,6 +368,8 @@ void modelLayout() {
     attribute(1, 3, offsetof(ModelVertex, normal));
     attribute(2, 2, offsetof(ModelVertex, uv));
     attribute(3, 4, offsetof(ModelVertex, colour));
+    attribute(4, 2, offsetof(ModelVertex, share));
+    attribute(5, 3, offsetof(ModelVertex, glass));
 }
 
 void release(SceneRenderer::Mesh& m) {
@@ -448,6 +475,7 @@ const SceneRenderer::GpuModel* SceneRenderer::gpuModel(const MeshRenderer& r) {
             gpu.mesh = upload(data->vertices, data->indices, modelLayout);
             gpu.min = data->min;
             gpu.max = data->max;
+            gpu.patterned = data->patterned;
         } else {
             engine_.log().error("model \"" + asset.name() + "\": " + error);
         }
@@ -651,7 +679,7 @@ MeshCost SceneRenderer::costOf(const Item& item, const Lights& lights) const {
                    (v.fog == 1   ? " fog/vertex"
                     : v.fog == 2 ? " fog/pixel"
                                  : "") +
-                   (v.lamps ? " lamps:" + std::to_string(v.lamps) : "");
+                   (v.lamps ? " lamps:" + std::to_string(v.lamps) : "") + (v.pattern ? " pattern" : "");
     return cost;
 }
 
@@ -687,7 +715,7 @@ void SceneRenderer::setCameraUniforms(ShaderProgram& shader, const CameraLook& l
 }
 
 int SceneRenderer::variantKey(const Variant& v) {
-    return (v.textured ? 1 : 0) | (v.fog << 1) | (v.smooth ? 8 : 0) | (v.lamps << 4);
+    return (v.textured ? 1 : 0) | (v.fog << 1) | (v.smooth ? 8 : 0) | (v.lamps << 4) | (v.pattern ? 128 : 0);
 }
 
 SceneRenderer::MeshProgram& SceneRenderer::meshProgram(const Variant& v) {
@@ -696,7 +724,8 @@ SceneRenderer::MeshProgram& SceneRenderer::meshProgram(const Variant& v) {
     if (it == meshPrograms_.end()) {
         std::string defines = "#define TEXTURED " + std::to_string(v.textured ? 1 : 0) + "\n#define FOG " +
                               std::to_string(v.fog) + "\n#define SMOOTH " + std::to_string(v.smooth ? 1 : 0) +
-                              "\n#define LAMPS " + std::to_string(v.lamps) + "\n";
+                              "\n#define LAMPS " + std::to_string(v.lamps) + "\n#define PATTERN " +
+                              std::to_string(v.pattern ? 1 : 0) + "\n";
         it = meshPrograms_.emplace(key, MeshProgram{program(kMeshVertex, kMeshFragment, defines.c_str()), 0})
                  .first;
     }
@@ -776,6 +805,7 @@ SceneRenderer::Variant SceneRenderer::variantOf(const Item& item, const Lights& 
     std::array<const Lamp*, kMaxLampsPerMesh> lamps{};
     Variant v;
     v.textured = !texture.flat && !item.gpuModel;  // a model's skin is its vertex colours
+    v.pattern = item.gpuModel && item.gpuModel->patterned;
     v.lamps = nearLamps(item, lights, lamps);
     // Round shapes are shaded smoothly. Meshes wholly nearer than the fog's start need no fog; the fog of
     // a mesh whose vertices lie far apart (a mountain, a long wall) is worked out per pixel.

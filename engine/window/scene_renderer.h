@@ -92,6 +92,7 @@ private:
     struct GpuModel {
         Mesh mesh;
         glm::vec3 min{0.0f}, max{0.0f};
+        bool patterned = false;  // windows or tiles drawn per pixel (see models.h)
     };
     struct Item {
         const MeshRenderer* renderer;
@@ -139,6 +140,7 @@ private:
         int fog = 0;  // 0 none, 1 per vertex, 2 per pixel
         bool smooth = false;
         int lamps = 0;
+        bool pattern = false;
     };
     MeshProgram& meshProgram(const Variant& variant);
     int nearLamps(const Item& item, const Lights& lights,

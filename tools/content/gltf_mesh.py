@@ -7,6 +7,11 @@ Every model is one mesh with up to three primitives, by material:
   "fixed"      everything else, coloured per vertex (COLOR_0)
 The game reads the materials by these names; a model without paint is all "fixed".
 
+A "fixed" surface may carry a pattern of windows (or tiles), drawn by the game per pixel so that a whole
+facade is one quad: TEXCOORD_0 places the vertex in the pattern's cells, TEXCOORD_1 holds the share of
+a cell (across, up) that is glass (0, 0: no pattern; -1, -1: a checkerboard of its cells), and COLOR_1
+the glass's (or every other tile's) colour.
+
 Coordinates as in the game: metres, +Y up, the front of a vehicle toward -Z, the origin on the ground.
 Triangles wind counter-clockwise seen from outside.
 """
@@ -38,6 +43,8 @@ class Mesh:
     def __init__(self):
         # material name -> (positions, normals, colours, indices)
         self.parts = {}
+        # for the vertices of the "fixed" part: pattern cells, glass share, glass colour
+        self.cells, self.shares, self.glass = [], [], []
 
     def _part(self, material):
         return self.parts.setdefault(material, ([], [], [], []))
@@ -45,17 +52,26 @@ class Mesh:
     def triangle(self, a, b, c, colour, material=FIXED):
         self.polygon([a, b, c], colour, material)
 
-    def polygon(self, points, colour, material=FIXED):
-        """A flat convex polygon, counter-clockwise seen from the side it faces."""
+    def polygon(self, points, colour, material=FIXED, cells=None, share=(0.0, 0.0), glass=(0.0, 0.0, 0.0)):
+        """A flat convex polygon, counter-clockwise seen from the side it faces; `cells` (one (u, v) per
+        point), `share` and `glass` give a fixed surface its pattern (see above)."""
         pos, nor, col, idx = self._part(material)
         n = _unit(_cross(_sub(points[1], points[0]), _sub(points[2], points[0])))
         base = len(pos)
-        for p in points:
+        for k, p in enumerate(points):
             pos.append(tuple(p))
             nor.append(n)
             col.append(tuple(colour[:3]) + (1.0,))
+            if material == FIXED:
+                self.cells.append(tuple(cells[k]) if cells else (0.0, 0.0))
+                self.shares.append(tuple(share))
+                self.glass.append(tuple(glass[:3]) + (1.0,))
         for i in range(1, len(points) - 1):
             idx.extend((base, base + i, base + i + 1))
+
+    def patterned_quad(self, a, b, c, d, colour, cells, share, glass):
+        """A quad of the fixed part with a pattern: `cells` are the (u, v) of its four corners."""
+        self.polygon([a, b, c, d], colour, FIXED, cells, share, glass)
 
     def quad(self, a, b, c, d, colour, material=FIXED):
         self.polygon([a, b, c, d], colour, material)
@@ -195,6 +211,10 @@ def write_gltf(mesh, path, name):
         attributes = {"POSITION": add_accessor(pos, "VEC3", 3), "NORMAL": add_accessor(nor, "VEC3", 0)}
         if material == FIXED:
             attributes["COLOR_0"] = add_accessor(col, "VEC4", 4)
+            if any(share != (0.0, 0.0) for share in mesh.shares):
+                attributes["TEXCOORD_0"] = add_accessor(mesh.cells, "VEC2", 2)
+                attributes["TEXCOORD_1"] = add_accessor(mesh.shares, "VEC2", 2)
+                attributes["COLOR_1"] = add_accessor(mesh.glass, "VEC4", 4)
         iview = add_view(struct.pack(f"<{len(idx)}I", *idx), 34963)
         accessors.append({"bufferView": iview, "componentType": 5125, "count": len(idx), "type": "SCALAR"})
         materials.append({"name": material, "pbrMetallicRoughness": {

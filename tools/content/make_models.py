@@ -402,47 +402,53 @@ PARAPET = (0.5, 0.49, 0.47)
 
 def building_faces(m, w, d, h0, h1, wall, glass, style):
     """Walls with their windows between heights h0 and h1 of a block w by d around the origin. Each side
-    is cut into rows (the wall between the storeys, the storeys' windows) and each window row into
-    pieces of wall and glass side by side, so that no pixel is drawn twice: on a software rasteriser a
-    window laid over its wall would cost as much again as the wall."""
+    is a wall below the first storey's windows, a block of the storeys' windows and a wall above them;
+    the block's windows are a pattern the game draws per pixel (one quad for all of them), with wall at
+    its two ends. On a software rasteriser a facade cut into a quad per window and per strip of wall
+    cost several times its pixels: the rasteriser pays along every edge."""
     floors = max(1, int((h1 - h0 - 1.5) // 3.2))
+    window = 1.9 if style != "punched" else 1.6
+    first = h0 + 1.2
+    top = first + (floors - 1) * 3.2 + window
     for side, (length, offset) in enumerate(((w, d / 2), (d, w / 2), (w, d / 2), (d, w / 2))):
         a, b = -length / 2, length / 2
-        y = h0
-        for f in range(floors):
-            y0 = h0 + 1.2 + f * 3.2
-            y1 = y0 + (1.9 if style != "punched" else 1.6)
-            facade(m, side, offset, a, b, y, y0, wall)
-            if style == "punched":
-                columns = max(1, int((length - 2) // 3.0))
-                step = (length - 2) / columns
-                cuts = [a]
-                for c in range(columns):
-                    cuts += [a + 1 + c * step + 0.35, a + 1 + (c + 1) * step - 0.35]
-                cuts.append(b)
-                for k in range(len(cuts) - 1):
-                    facade(m, side, offset, cuts[k], cuts[k + 1], y0, y1, glass if k % 2 == 1 else wall)
-            else:
-                # A band of glass from corner to corner, the corners in the wall's colour.
-                facade(m, side, offset, a, a + 1.0, y0, y1, wall)
-                facade(m, side, offset, a + 1.0, b - 1.0, y0, y1, glass)
-                facade(m, side, offset, b - 1.0, b, y0, y1, wall)
-            y = y1
-        facade(m, side, offset, a, b, y, h1, wall)
+        facade(m, side, offset, a, b, h0, first, wall)
+        facade(m, side, offset, a, b, top, h1, wall)
+        # The block of windows: storeys of 3.2 m whose lower `window` metres are glass; across, a band
+        # from corner to corner or punched windows 0.35 m from their columns' edges.
+        facade(m, side, offset, a, a + 1.0, first, top, wall)
+        facade(m, side, offset, b - 1.0, b, first, top, wall)
+        v1 = floors - 1 + window / 3.2
+        if style == "punched":
+            columns = max(1, int((length - 2) // 3.0))
+            step = (length - 2) / columns
+            u0, u1, across = -0.35 / step, columns - 0.35 / step, 1 - 0.7 / step
+        else:
+            u0, u1, across = 0.0, 1.0, 1.0
+        facade(m, side, offset, a + 1.0, b - 1.0, first, top, wall, ((u0, 0.0), (u1, v1)), (across, window / 3.2),
+               glass)
 
 
-def facade(m, side, offset, a, b, y0, y1, colour):
-    """A rectangle on one of a building's four sides (0 front -Z, 1 right +X, 2 back +Z, 3 left -X)."""
+def facade(m, side, offset, a, b, y0, y1, colour, cells=None, share=(0.0, 0.0), glass=(0.0, 0.0, 0.0)):
+    """A rectangle on one of a building's four sides (0 front -Z, 1 right +X, 2 back +Z, 3 left -X),
+    from `a` to `b` along the side and `y0` to `y1` up. `cells` gives the pattern's (u, v) at its lower
+    left and upper right corners seen from outside."""
     if b - a < 1e-3 or y1 - y0 < 1e-3:
         return
     if side == 0:
-        m.quad((b, y0, -offset), (a, y0, -offset), (a, y1, -offset), (b, y1, -offset), colour)
+        corners = ((b, y0, -offset), (a, y0, -offset), (a, y1, -offset), (b, y1, -offset))
     elif side == 2:
-        m.quad((a, y0, offset), (b, y0, offset), (b, y1, offset), (a, y1, offset), colour)
+        corners = ((a, y0, offset), (b, y0, offset), (b, y1, offset), (a, y1, offset))
     elif side == 1:
-        m.quad((offset, y0, b), (offset, y0, a), (offset, y1, a), (offset, y1, b), colour)
+        corners = ((offset, y0, b), (offset, y0, a), (offset, y1, a), (offset, y1, b))
     else:
-        m.quad((-offset, y0, a), (-offset, y0, b), (-offset, y1, b), (-offset, y1, a), colour)
+        corners = ((-offset, y0, a), (-offset, y0, b), (-offset, y1, b), (-offset, y1, a))
+    if cells is None:
+        m.quad(*corners, colour)
+        return
+    (u0, v0), (u1, v1) = cells
+    # The corners run lower left, lower right, upper right, upper left as seen from outside.
+    m.patterned_quad(*corners, colour, ((u0, v0), (u1, v0), (u1, v1), (u0, v1)), share, glass)
 
 
 def roof(m, w, d, y):
@@ -530,11 +536,10 @@ def showroom():
     most of the menu's screen and cost the most of its frame)."""
     m = Mesh()
     tile = 3.0
-    for i in range(-10, 10):
-        for k in range(-6, 10):
-            shade = (0.23, 0.24, 0.27) if (i + k) % 2 == 0 else (0.29, 0.3, 0.33)
-            x0, z0 = i * tile, k * tile
-            m.quad((x0, 0, z0 + tile), (x0 + tile, 0, z0 + tile), (x0 + tile, 0, z0), (x0, 0, z0), shade)
+    # The tiles are a checkerboard the game draws per pixel: one quad for the whole floor.
+    x0, x1, z0, z1 = -10 * tile, 10 * tile, -6 * tile, 10 * tile
+    m.patterned_quad((x0, 0, z1), (x1, 0, z1), (x1, 0, z0), (x0, 0, z0), (0.23, 0.24, 0.27),
+                     ((-10, 10), (10, 10), (10, -6), (-10, -6)), (-1.0, -1.0), (0.29, 0.3, 0.33))
     back, side, top = -17.75, -21.75, 14.0
     for n in range(15):
         x0 = -30 + n * 4.0

@@ -67,6 +67,40 @@ TEST(Models, BusesStandOnTheGroundAndCarryTheSkinsParts) {
     }
 }
 
+// The office blocks' windows and the showroom's tiles are patterns drawn per pixel: the facades carry
+// their glass share and colour, the floor a checkerboard of two shades; the rest of each model none.
+TEST(Models, OfficeWindowsAndShowroomTilesArePatternsWithTheirOwnColours) {
+    for (const char* file :
+         {"office_ribbon.gltf", "office_tower.gltf", "office_brick.gltf", "office_stepped.gltf",
+          "office_glass.gltf", "office_low.gltf", "menu_showroom.gltf"}) {
+        std::string error;
+        auto model = loadModel(content() / "models" / file, error);
+        ASSERT_TRUE(model.has_value()) << error;
+        EXPECT_TRUE(model->patterned) << file;
+        bool checker = std::string(file) == "menu_showroom.gltf";
+        int patterned = 0, plain = 0;
+        for (const auto& v : model->vertices) {
+            if (v.share == glm::vec2(0.0f)) {
+                ++plain;
+                continue;
+            }
+            ++patterned;
+            if (checker) {
+                EXPECT_LT(v.share.x, 0.0f) << file;
+            } else {
+                EXPECT_GT(v.share.x, 0.3f) << file << ": the glass's share across a cell";
+                EXPECT_LE(v.share.x, 1.0f) << file;
+                EXPECT_GT(v.share.y, 0.3f) << file << ": the glass's share up a storey";
+                EXPECT_LT(v.share.y, 1.0f) << file << ": a wall between the storeys";
+            }
+            EXPECT_GT(glm::distance(v.glass, glm::vec3(v.colour)), 0.04f)
+                << file << ": glass and wall differ";
+        }
+        EXPECT_GT(patterned, 0) << file;
+        EXPECT_GT(plain, 0) << file << ": walls at the corners and over the windows, roofs";
+    }
+}
+
 // Seen from outside, the first surface a ray meets faces the one looking (back faces are not drawn, so
 // a body turned inside out shows its far side): rays from above and from the four sides onto each model
 // (they stand on the ground: no one looks at them from below).
