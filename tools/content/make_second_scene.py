@@ -554,7 +554,9 @@ def bus(declared):
         obj("IntCam5", [camera(50, 60, 5, (0.01, 0.41, 0.18, 0.18))], position=(1.2, 1.2, -5.4),
             rotation=look_rotation((1.2, 1.2, -5.4), (1.6, -1.5, -4.2)), active=False),
     ]
-    door_cam_pos = (6.5, 1.8, -8.5)
+    # On the kerb between the bus and the shelter, ahead of the door: from further out the camera would
+    # stand inside the shelter and look through its glass at the boarding.
+    door_cam_pos = (3.4, 2.0, -10.5)
     door_cam = obj("DoorCam", [camera(55, 300, 10)], position=door_cam_pos,
                    rotation=look_rotation(door_cam_pos, (1.3, -0.6, -3.6)), active=False, tag="MainCamera")
     # Boarding passengers, one per bus 1 to 4, at the front door.
