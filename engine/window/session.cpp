@@ -303,8 +303,26 @@ void Session::controllerButton(unsigned char button, bool down) {
 
 // ---- the player's hands ----
 
+// A full-screen advert closes itself when its countdown ends, often just as the player goes for its
+// close button; the press would then land on whatever lies under that button (the driving scenes' pause
+// button). For a moment after an advert went away, a press there is the player closing the advert.
+constexpr double kAdvertCloseGraceSeconds = 0.5;
+
+void Session::noteAdvertClosing() {
+    bool showing = ads_->fullScreenShowing();
+    if (advertShowing_ && !showing) advertClosedAt_ = engine_.time().realTime();
+    advertShowing_ = showing;
+}
+
+bool Session::justClosedAdvertsButton(glm::vec2 canvasPoint) const {
+    return engine_.time().realTime() - advertClosedAt_ < kAdvertCloseGraceSeconds &&
+           AdOverlay::closeButton(canvas_.size).contains(canvasPoint);
+}
+
 void Session::pointerDown(glm::vec2 p) {
     glm::vec2 c = canvas_.toCanvas(p);
+    noteAdvertClosing();
+    if (justClosedAdvertsButton(c)) return;
     // The same hit test as every headless check of what a finger reaches: adverts take their presses.
     Screen::Receiver::Kind kind = screen_.at(c).kind;
     if (kind == Screen::Receiver::Kind::Advert || kind == Screen::Receiver::Kind::Banner ||
@@ -389,6 +407,7 @@ void Session::beforeFrame() {
 }
 
 void Session::afterFrame() {
+    noteAdvertClosing();
     audio_->sync();
 }
 

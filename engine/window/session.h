@@ -118,6 +118,8 @@ private:
     ControlScheme controlScheme() const;
     VehicleController* playerVehicle() const;
     void steerOnScreenWheel(VehicleController* vehicle, DriveInput& in);
+    void noteAdvertClosing();
+    bool justClosedAdvertsButton(glm::vec2 canvasPoint) const;
 
     Engine& engine_;
     KeyMap keys_;
@@ -144,6 +146,8 @@ private:
     DriveControls drive_;
     std::map<std::string, Ref<Button>> heldKeys_;  // by control name
     bool handsOnWheel_ = false;                    // keys or the stick are turning the on-screen wheel
+    bool advertShowing_ = false;                   // a full-screen advert was up at the last look
+    double advertClosedAt_ = -1e9;                 // real time the last full-screen advert went away
     int screenshotCount_ = 0;
     replay::SessionRecorder* recorder_ = nullptr;
     int recordingCount_ = 0;

@@ -80,6 +80,30 @@ TEST_F(AdOverlayTest, AFullScreenAdvertCoversTheGameUntilItsCloseButtonIsPressed
     EXPECT_EQ(probe().calls["startbus"], 1);
 }
 
+// The advert closes itself as the player reaches for its close button: that press closes nothing and
+// must not land on the game's pause button under it; a moment later the pause button works again.
+TEST_F(AdOverlayTest, APressOnTheCloseButtonJustAfterTheAdvertClosedItselfIsNotTheGames) {
+    network().settings().autoClose = 1.0;
+    loaded(ads::Format::Interstitial)->show();
+    frame();
+    ASSERT_TRUE(network().showing().has_value());
+    for (int i = 0; i < 120 && network().showing(); ++i)
+        frame();
+    ASSERT_FALSE(network().showing().has_value());
+    ASSERT_EQ(session().screen().coverOf(*engine().world().find("Canvas/Pause")), "Canvas/Pause")
+        << "the pause button lies under the close button";
+    session().pointerDown(closeButton());
+    session().pointerUp(closeButton());
+    frame();
+    EXPECT_EQ(probe().calls["pause"], 0);
+    click("Canvas/Engine");
+    EXPECT_EQ(probe().calls["startbus"], 1) << "the rest of the screen takes presses at once";
+    frames(36);
+    session().pointerDown(closeButton());
+    session().pointerUp(closeButton());
+    EXPECT_EQ(probe().calls["pause"], 1);
+}
+
 TEST_F(AdOverlayTest, ARewardedAdvertRewardsWhenItsCountdownEnds) {
     network().settings().autoClose = 2.0;
     int rewards = 0;
