@@ -4,8 +4,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <ctime>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/thread_clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene_loader.h"
@@ -79,22 +78,16 @@ BENCHMARK(BM_ParseRouteSceneJson)->Unit(benchmark::kMillisecond);
 // other work, load that comes and goes between the two benchmarks above falls on both sides alike here,
 // so the ratio is the figure to read. As above, freeing the parsed document is left out of the parse and
 // freeing the built scene out of the load.
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 void BM_LoadRouteSceneSideBySide(benchmark::State& state) {
     RouteContent c;
     double loadTime = 0, parseTime = 0;
     for (auto _ : state) {
-        double t0 = threadSeconds();
+        double t0 = bench::threadSeconds();
         engine::BuiltScene scene =
             engine::SceneLoader(*c.engine).loadText(c.text, "gameplay.json", "gameplay");
-        double t1 = threadSeconds();
+        double t1 = bench::threadSeconds();
         nlohmann::json doc = nlohmann::json::parse(c.text);
-        double t2 = threadSeconds();
+        double t2 = bench::threadSeconds();
         benchmark::DoNotOptimize(doc);
         loadTime += t1 - t0;
         parseTime += t2 - t1;

@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 
+#include "bench/thread_clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
@@ -330,12 +330,6 @@ BENCHMARK(BM_PhysicsTrafficBareBullet)->Apply(traffic);
 // The two worlds stepped in turn, each step timed on the thread's own CPU clock: on a machine shared with
 // other work, load that comes and goes between two separate benchmarks falls on both sides alike here,
 // so the ratio is the figure to read.
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 void BM_PhysicsTrafficSideBySide(benchmark::State& state) {
     TrafficLayout layout(int(state.range(0)));
     EngineTraffic engineWorld(layout);
@@ -343,11 +337,11 @@ void BM_PhysicsTrafficSideBySide(benchmark::State& state) {
     double engineTime = 0, bareTime = 0;
     std::size_t mismatches = 0, workMismatches = 0;
     for (auto _ : state) {
-        double t0 = threadSeconds();
+        double t0 = bench::threadSeconds();
         std::size_t engineContacts = engineWorld.step();
-        double t1 = threadSeconds();
+        double t1 = bench::threadSeconds();
         std::size_t bareContacts = bareWorld.step();
-        double t2 = threadSeconds();
+        double t2 = bench::threadSeconds();
         engineTime += t1 - t0;
         bareTime += t2 - t1;
         mismatches += engineContacts != bareContacts;

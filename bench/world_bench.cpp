@@ -8,14 +8,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <ctime>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <vector>
 
+#include "bench/thread_clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene_loader.h"
@@ -187,25 +186,19 @@ BENCHMARK(BM_LoadSceneWithoutReferences)->Apply(growth);
 // The two loads in turn, each timed on the thread's own CPU clock: load on a shared machine that comes
 // and goes between the two benchmarks above falls on both alike here. The difference is what the
 // references cost, spread over N of them.
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 void BM_LoadSceneReferencesSideBySide(benchmark::State& state) {
     BenchEngine e;
     int n = int(state.range(0));
     std::string with = sceneText(n, true), without = sceneText(n, false);
     double withTime = 0, withoutTime = 0;
     for (auto _ : state) {
-        double t0 = threadSeconds();
+        double t0 = bench::threadSeconds();
         engine::BuiltScene a = engine::SceneLoader(*e.engine).loadText(with, "bench.json", "bench");
-        double t1 = threadSeconds();
+        double t1 = bench::threadSeconds();
         a.roots.clear();
-        double t2 = threadSeconds();
+        double t2 = bench::threadSeconds();
         engine::BuiltScene b = engine::SceneLoader(*e.engine).loadText(without, "bench.json", "bench");
-        double t3 = threadSeconds();
+        double t3 = bench::threadSeconds();
         b.roots.clear();
         withTime += t1 - t0;
         withoutTime += t3 - t2;

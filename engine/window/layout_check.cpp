@@ -95,25 +95,37 @@ void checkReach(const Screen& screen, int index, std::vector<LayoutProblem>& out
     out.push_back({e.object->path(), "a press at its centre reaches " + screen.describe(r) + ", not it"});
 }
 
-// An image drawn over part of a control hides what the player aims at, even where its centre still takes
-// the press. Its own parts, a stretched state of its parent and clear images do not count.
-void checkUncovered(const Screen& screen, int index, std::vector<LayoutProblem>& out) {
-    const auto& elements = screen.layout().elements();
+// The first image drawn after the element `index` that `covers` says lies over it. The element's own
+// parts, a stretched image over its parent (a state of that parent on purpose, such as a card marked as
+// claimed) and clear images (they only catch presses) never count.
+template <class Covers>
+const UiElement* imageDrawnOver(const UiLayout& layout, int index, Covers covers) {
+    const auto& elements = layout.elements();
     const UiElement& e = elements[static_cast<std::size_t>(index)];
-    auto c = e.corners();
     UiState none;
     for (std::size_t j = static_cast<std::size_t>(index) + 1; j < elements.size(); ++j) {
         const UiElement& above = elements[j];
         if (!above.image || isWithin(above.object, e.object)) continue;
         const auto* placement = above.object->getComponent<RectPlacement>();
         if ((placement && placement->stretch) || imageColour(above, none).a < 0.05f) continue;
+        if (covers(above)) return &above;
+    }
+    return nullptr;
+}
+
+// An image drawn over part of a control hides what the player aims at, even where its centre still takes
+// the press.
+void checkUncovered(const Screen& screen, int index, std::vector<LayoutProblem>& out) {
+    const UiElement& e = screen.layout().elements()[static_cast<std::size_t>(index)];
+    auto c = e.corners();
+    auto overPart = [&](const UiElement& above) {
         for (float u : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f})
             for (float v : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f})
-                if (above.contains(c[0] + u * (c[1] - c[0]) + v * (c[3] - c[0]))) {
-                    out.push_back({e.object->path(), "is partly covered by " + above.object->path()});
-                    return;
-                }
-    }
+                if (above.contains(c[0] + u * (c[1] - c[0]) + v * (c[3] - c[0]))) return true;
+        return false;
+    };
+    if (const UiElement* above = imageDrawnOver(screen.layout(), index, overPart))
+        out.push_back({e.object->path(), "is partly covered by " + above->object->path()});
 }
 
 // The drawn box a text sits on: its own element's image, or the nearest image around it that is not a
@@ -153,13 +165,11 @@ void checkInkOnItsBox(const LayoutCheck& check, int index, const DrawnText& t, c
                        "\"" + t.text + "\" runs over the edge of " + card.object->path()});
 }
 
-// An image drawn after a text, over its ink, hides it: a badge over a number, a box over a caption. A
-// stretched image over its parent is a state of that parent on purpose (a card marked as claimed), a
-// clear image only catches presses, and dimmed texts of a disabled button may lie under its lock.
+// An image drawn after a text, over its ink, hides it: a badge over a number, a box over a caption.
+// Dimmed texts of a disabled button may lie under its lock.
 void checkCovered(const LayoutCheck& check, int index, const DrawnText& t, const TextBlock& block,
                   std::vector<LayoutProblem>& out) {
-    const auto& elements = check.screen.layout().elements();
-    const UiElement& e = elements[static_cast<std::size_t>(index)];
+    const UiElement& e = check.screen.layout().elements()[static_cast<std::size_t>(index)];
     if (e.insideDisabledButton) return;
     Bounds ink = inkBounds(check, t, block);
     // Points over the ink, inset from its edges: a turned image (a needle) is tested by its true shape.
@@ -169,16 +179,8 @@ void checkCovered(const LayoutCheck& check, int index, const DrawnText& t, const
                 if (above.contains(ink.min + glm::vec2(u, v) * (ink.max - ink.min))) return true;
         return false;
     };
-    UiState none;
-    for (std::size_t j = static_cast<std::size_t>(index) + 1; j < elements.size(); ++j) {
-        const UiElement& above = elements[j];
-        if (!above.image || isWithin(above.object, e.object)) continue;
-        const auto* placement = above.object->getComponent<RectPlacement>();
-        if ((placement && placement->stretch) || imageColour(above, none).a < 0.05f) continue;
-        if (!overInk(above)) continue;
-        out.push_back({e.object->path(), "\"" + t.text + "\" is covered by " + above.object->path()});
-        return;
-    }
+    if (const UiElement* above = imageDrawnOver(check.screen.layout(), index, overInk))
+        out.push_back({e.object->path(), "\"" + t.text + "\" is covered by " + above->object->path()});
 }
 
 void checkText(const LayoutCheck& check, int index, const DrawnText& t, std::vector<LayoutProblem>& out) {
