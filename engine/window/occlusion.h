@@ -52,6 +52,8 @@ public:
 
     // Starts a picture seen from `camera` (any stable identity of it).
     void begin(const void* camera, const glm::vec3& eye, const glm::vec3& forward);
+    // Makes the next picture a cut, as when the part of the view that is drawn changed.
+    void forget() { camera_ = nullptr; }
 
     // Whether the mesh `key` is left out of this picture: found hidden by the last picture, and not
     // near enough to the eye that its box (`box`, the unit cube's placement) holds it.

@@ -586,6 +586,12 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     if (main && profiling_) profile_.clear();
     profiled(MeshCost{"clear", {}}, main, 0, [] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
+    // The clear above takes the whole view (a software rasteriser clears whole tiles quickest); the
+    // meshes leave out the rows covered over the scene (OpenGL counts rows from the bottom).
+    if (main && (coveredTop_ > 0 || coveredBottom_ > 0)) {
+        int low = std::max(y, coveredBottom_), high = std::min(y + h, height - coveredTop_);
+        glScissor(x, low, w, std::max(0, high - low));
+    }
 
     // The sky first, then opaque things roughly front to back (a software rasteriser skips the hidden
     // pixels of later ones) and, within a band of distance, by shader variant so that the program changes
@@ -603,6 +609,11 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
     std::vector<std::pair<float, const Item*>> transparent;
     look_ = look;
     bool occluding = main;
+    // What the covered rows hid from the last picture shows at once when they change.
+    if (main && coveredBefore_ != glm::ivec2(coveredTop_, coveredBottom_)) {
+        occlusion_->forget();
+        coveredBefore_ = {coveredTop_, coveredBottom_};
+    }
     if (occluding) occlusion_->begin(&camera, eye, camera.object().transform().forward());
     for (const Item& item : items_) {
         if (!sphereVisible(planes, item.centre, item.radius)) {

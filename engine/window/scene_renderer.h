@@ -8,6 +8,7 @@
 // every frame, so a camera switch or a zoom shows at once.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -77,6 +79,13 @@ public:
     void draw(int width, int height);
 
     const RenderStats& stats() const { return stats_; }
+
+    // Rows at the top and at the bottom of the window that something opaque drawn over the scene covers
+    // from edge to edge (a banner advert). The main camera leaves them out: nothing of it shows there.
+    void setCoveredRows(int top, int bottom) {
+        coveredTop_ = std::max(top, 0);
+        coveredBottom_ = std::max(bottom, 0);
+    }
 
     // Measures each mesh of the main camera's pictures (slow: the rasteriser is waited for around each).
     void setProfiling(bool on) { profiling_ = on; }
@@ -173,6 +182,8 @@ private:
     GLuint profileQuery_ = 0;
     CameraLook look_;
     unsigned cameraSerial_ = 0;
+    int coveredTop_ = 0, coveredBottom_ = 0;
+    glm::ivec2 coveredBefore_{0};  // the rows covered at the main camera's last picture
 };
 
 }  // namespace engine::window

@@ -1,6 +1,7 @@
 #include "engine/window/session.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <stdexcept>
 
@@ -418,10 +419,27 @@ void Session::layoutUi() {
     pointer_.update(screen_.layout());
 }
 
+// The banner adverts are drawn opaque over the scene; one spanning the window at its top or bottom edge
+// hides every pixel of the scene in its rows, which the renderer then leaves out (an eighth of a 720-row
+// window for the usual banner, that much of the scene's cost on a software rasteriser).
+void Session::coverBanners(glm::ivec2 size) {
+    int top = 0, bottom = 0;
+    for (const CanvasRect& r : ads_->visibleBanners(canvas_.size)) {
+        glm::vec2 a = canvas_.toWindow({r.min.x, r.max.y}), b = canvas_.toWindow({r.max.x, r.min.y});
+        if (a.x > 0.0f || b.x < static_cast<float>(size.x)) continue;
+        // Only rows that lie wholly inside the banner.
+        if (a.y <= 0.0f) top = std::max(top, static_cast<int>(std::floor(b.y)));
+        if (b.y >= static_cast<float>(size.y))
+            bottom = std::max(bottom, size.y - static_cast<int>(std::ceil(a.y)));
+    }
+    renderer_->setCoveredRows(std::min(top, size.y), std::min(bottom, size.y));
+}
+
 void Session::draw() {
     layoutUi();
     if (!drawing_) return;
     glm::ivec2 size = drawableSize();
+    coverBanners(size);
     renderer_->draw(size.x, size.y);
 
     ImGuiIO& io = ImGui::GetIO();
@@ -444,6 +462,7 @@ void Session::draw() {
 
 void Session::drawScene() {
     glm::ivec2 size = drawableSize();
+    coverBanners(size);
     renderer_->draw(size.x, size.y);
 }
 

@@ -114,6 +114,7 @@ private:
     void keyEvent(const SDL_KeyboardEvent& e, bool down);
     void controllerButton(unsigned char button, bool down);
     void layoutUi();
+    void coverBanners(glm::ivec2 size);
     glm::vec2 toDrawable(int x, int y) const;
     ControlScheme controlScheme() const;
     VehicleController* playerVehicle() const;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/ads/ad_network.h"
 #include "engine/window/window_harness.h"
 
@@ -142,6 +145,65 @@ TEST_F(AdOverlayTest, WithoutAutomaticCloseTheRewardWaitsForTheCountdownAndTheCl
     session().pointerUp(closeButton());
     frames(2);
     EXPECT_EQ(rewards, 1);
+}
+
+// The rows of a picture that differ between two pictures of the same size.
+std::vector<int> rowsThatDiffer(const engine::window::Pixels& a, const engine::window::Pixels& b) {
+    std::vector<int> rows;
+    std::size_t row = static_cast<std::size_t>(a.width) * 4;
+    for (int y = 0; y < a.height; ++y)
+        if (!std::equal(a.rgba.begin() + y * row, a.rgba.begin() + (y + 1) * row, b.rgba.begin() + y * row))
+            rows.push_back(y);
+    return rows;
+}
+
+// A banner spanning the window is opaque: the scene leaves out the rows wholly under it, and nothing
+// changes around the banner. A banner narrower than the window leaves the scene whole.
+TEST_F(AdOverlayTest, TheSceneLeavesOutTheRowsUnderABannerAcrossTheWindowAndNothingElse) {
+    load("start");
+    struct Case {
+        ads::AdSize size;
+        ads::AdPosition position;
+        bool cuts;
+    };
+    for (Case c : {Case{ads::AdSize::anchoredAdaptiveFullWidth(1280), ads::AdPosition::Top, true},
+                   Case{ads::AdSize::anchoredAdaptiveFullWidth(1280), ads::AdPosition::Bottom, true},
+                   Case{ads::AdSize::banner(), ads::AdPosition::Top, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.position));
+        auto banner = network().createBanner("banner-unit", c.size, c.position);
+        banner->loadAd({});
+        for (int i = 0; i < 30 && !banner->visible(); ++i)
+            frame();
+        ASSERT_TRUE(banner->visible());
+        session().drawScene();
+        engine::window::Pixels sceneWithBanner = session().capture();
+        session().draw();
+        engine::window::Pixels pictureWithBanner = session().capture();
+        banner->hide();
+        session().drawScene();
+        engine::window::Pixels scene = session().capture();
+        session().draw();
+        engine::window::Pixels picture = session().capture();
+        CanvasRect r = engine::window::bannerRect(*banner, session().canvas().size);
+        glm::vec2 top = session().canvas().toWindow({r.min.x, r.max.y});
+        glm::vec2 bottom = session().canvas().toWindow({r.max.x, r.min.y});
+        banner->destroy();
+        frame();
+        // Around the banner the player sees what they see without it (its outline reaches a pixel out).
+        for (int y : rowsThatDiffer(pictureWithBanner, picture)) {
+            EXPECT_GE(y, static_cast<int>(top.y) - 1);
+            EXPECT_LE(y, static_cast<int>(bottom.y));
+        }
+        std::vector<int> cut = rowsThatDiffer(sceneWithBanner, scene);
+        if (!c.cuts) {
+            EXPECT_TRUE(cut.empty());
+            continue;
+        }
+        ASSERT_FALSE(cut.empty());
+        EXPECT_GE(cut.front(), static_cast<int>(top.y));
+        EXPECT_LT(cut.back(), static_cast<int>(bottom.y)) << "no row below the banner is left out";
+        EXPECT_GE(cut.size(), static_cast<std::size_t>(bottom.y - top.y) - 1) << "every row under it is";
+    }
 }
 
 TEST_F(AdOverlayTest, ABannerCatchesPressesOnItself) {

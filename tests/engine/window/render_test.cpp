@@ -1,6 +1,7 @@
 #if BUSLINE_HAS_WINDOW
 #include <gtest/gtest.h>
 
+#include "engine/ads/ad_network.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "engine/window/occlusion.h"
@@ -197,6 +198,43 @@ TEST_F(RenderTest, AMeshHiddenBehindAnotherIsLeftOutUntilItIsUncoveredOrTheViewC
     mainCamera().object().transform().setPosition({1, 3, 4});
     pictures(1);
     EXPECT_EQ(session().renderStats().occluded, 0);
+}
+
+TEST_F(RenderTest, AMeshWhollyUnderABannerIsLeftOutAndShowsInTheFirstPictureAfterTheBannerGoes) {
+    auto pictures = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            frame();
+            session().finishDrawing();
+        }
+    };
+    object("Bus").setActive(false);
+    // A box high up ahead, in the rows a banner across the top covers.
+    glm::vec3 high(0, 9, -10);
+    engine::SceneObject& box = engine().world().createObject("HighBox");
+    box.transform().setPosition(high);
+    auto& mesh = box.addComponent<engine::MeshRenderer>();
+    mesh.size = {1, 0.5f, 1};
+    mesh.material = engine::Ref<engine::Material>(engine().assets().find<engine::Material>("bricks"));
+    pictures(2);
+    ASSERT_LT(at(high).y, 70.0f);
+    // The scene alone: the UI lies over parts of the top rows.
+    session().drawScene();
+    glm::vec4 seen = pixel(session().capture(), high);
+    int occluded = session().renderStats().occluded;
+
+    auto& network = *engine().service<engine::ads::AdNetwork>();
+    network.settings().latency = 0.1;
+    auto banner = network.createBanner("banner-unit", engine::ads::AdSize::anchoredAdaptiveFullWidth(1280),
+                                       engine::ads::AdPosition::Top);
+    banner->loadAd({});
+    for (int i = 0; i < 30 && !banner->visible(); ++i)
+        frame();
+    ASSERT_TRUE(banner->visible());
+    pictures(static_cast<int>(engine::window::Occlusion::kAskEvery) + 2);  // asked about by then
+    EXPECT_GT(session().renderStats().occluded, occluded) << "the box under the banner is left out";
+    banner->hide();
+    session().drawScene();
+    EXPECT_TRUE(sameColour(pixel(session().capture(), high), seen)) << describe(seen);
 }
 
 TEST_F(RenderTest, AmongManyMeshesOneThatGoesBehindAnotherIsLeftOutAFewPicturesLater) {
