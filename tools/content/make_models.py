@@ -531,36 +531,42 @@ def lorry():
 
 
 def showroom():
-    """The showroom's floor and its two walls, in the showroom's coordinates: a tiled floor, walls of
+    """The showroom's floor and its four walls, in the showroom's coordinates: a tiled floor, walls of
     panels with a skirting and a row of lamps. Flat colours only (a picture on the floor and walls filled
-    most of the menu's screen and cost the most of its frame)."""
+    most of the menu's screen and cost the most of its frame). The menu's camera turns round the bus in the
+    middle, so the room is closed on every side: with two walls, half the turn looked out at the sky."""
     m = Mesh()
     tile = 3.0
     # The tiles are a checkerboard the game draws per pixel: one quad for the whole floor.
     x0, x1, z0, z1 = -10 * tile, 10 * tile, -6 * tile, 10 * tile
     m.patterned_quad((x0, 0, z1), (x1, 0, z1), (x1, 0, z0), (x0, 0, z0), (0.23, 0.24, 0.27),
                      ((-10, 10), (10, 10), (10, -6), (-10, -6)), (-1.0, -1.0), (0.29, 0.3, 0.33))
-    back, side, top = -17.75, -21.75, 14.0
-    for n in range(15):
-        x0 = -30 + n * 4.0
-        shade = (0.3, 0.33, 0.4) if n % 2 == 0 else (0.27, 0.3, 0.37)
-        m.quad((x0, 0, back), (x0 + 4.0, 0, back), (x0 + 4.0, top, back), (x0, top, back), shade)
-    for n in range(12):
-        z0 = -18 + n * 4.0
-        shade = (0.28, 0.31, 0.38) if n % 2 == 0 else (0.25, 0.28, 0.35)
-        m.quad((side, 0, z0 + 4.0), (side, 0, z0), (side, top, z0), (side, top, z0 + 4.0), shade)
-    # Skirting and a band of lamps along both walls.
-    m.quad((-30, 0, back + 0.02), (30, 0, back + 0.02), (30, 0.6, back + 0.02), (-30, 0.6, back + 0.02), DARK)
-    m.quad((side + 0.02, 0, 30), (side + 0.02, 0, -18), (side + 0.02, 0.6, -18), (side + 0.02, 0.6, 30), DARK)
-    for n in range(14):
-        x = -28 + n * 4.0 + 1.2
-        m.quad((x, 9.0, back + 0.03), (x + 1.6, 9.0, back + 0.03), (x + 1.6, 9.5, back + 0.03), (x, 9.5, back + 0.03),
-               (1.0, 0.95, 0.8))
-    for n in range(11):
-        z = -16 + n * 4.0 + 1.2
-        m.quad((side + 0.03, 9.0, z + 1.6), (side + 0.03, 9.0, z), (side + 0.03, 9.5, z), (side + 0.03, 9.5, z + 1.6),
-               (1.0, 0.95, 0.8))
+    # The walls' planes (back, front at z; left, right at x), each facing the room's middle; the front and
+    # right ones stand as far out as the back and left ones, clear of the camera's circle round the bus.
+    back, front, side, right, top = -17.75, 17.75, -21.75, 21.75, 14.0
+    for z, facing in ((back, 1), (front, -1)):
+        wall(m, lambda u, y, o=0.0: (u, y, z + facing * o), -30.0, 15, facing, top,
+             ((0.3, 0.33, 0.4), (0.27, 0.3, 0.37)), 14)
+    for x, facing in ((side, 1), (right, -1)):
+        wall(m, lambda u, y, o=0.0: (x + facing * o, y, -u), -30.0, 15, facing, top,
+             ((0.28, 0.31, 0.38), (0.25, 0.28, 0.35)), 14)
     return m
+
+
+def wall(m, at, start, panels, facing, top, shades, lamps):
+    """A wall of `panels` panels 4 m wide from `start` along its run (`at(u, y, offset)` places a point of
+    it, `offset` towards the room), with a dark skirting and a row of `lamps` lamps 9 m up."""
+    def quad(u0, u1, y0, y1, offset, colour):
+        # Wound so that its front faces the room.
+        a, b = (u0, u1) if facing > 0 else (u1, u0)
+        m.quad(at(a, y0, offset), at(b, y0, offset), at(b, y1, offset), at(a, y1, offset), colour)
+
+    for n in range(panels):
+        quad(start + n * 4.0, start + n * 4.0 + 4.0, 0, top, 0.0, shades[n % 2])
+    quad(start, start + panels * 4.0, 0, 0.6, 0.02, DARK)
+    for n in range(lamps):
+        u = start + 2 + n * 4.0 + 1.2
+        quad(u, u + 1.6, 9.0, 9.5, 0.03, (1.0, 0.95, 0.8))
 
 
 MODEL_BUILDERS = {

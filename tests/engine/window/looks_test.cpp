@@ -212,6 +212,59 @@ TEST_F(LooksTest, LaneMarkingsAndWindowsShowAheadOfTheBusUnderASkyGradient) {
     EXPECT_GT(top.b - top.r, low.b - low.r) << "a deeper blue overhead than at the horizon";
 }
 
+// The menu's camera turns round the bus in the showroom: in every picture of a whole turn the room fills
+// the view (no ray from the camera leaves it for the sky), and where a ray meets a wall the picture shows
+// the wall's dark panels, not the pale sky; also when the menu comes back after a level and the advert
+// shown on leaving it, with every frame drawn as in the game (the renderer keeps what it learnt about
+// each mesh from one picture to the next).
+TEST_F(LooksTest, TheShowroomWallsShowThroughATurnAfterALevelAndItsAdvert) {
+    session_->setDrawing(true);
+    auto shoot = [&](const std::string& name) {
+        runner_->advanceFrame();
+        Pixels p = session_->capture();
+        std::string error;
+        engine::window::writePng(p, shotsDir() / (name + ".png"), error);
+        return p;
+    };
+    auto turn = [&](const std::string& label) {
+        // A whole turn takes 30 s: a picture every half second.
+        for (int i = 0; i < 60; ++i) {
+            std::string name = label + std::to_string(i);
+            Pixels p = shoot(name);
+            View v = view();
+            int walls = 0, skyShown = 0, outside = 0;
+            forOpenPixels(p, 24, [&](glm::vec2 px) {
+                auto hit = castRay(world(), v, px);
+                if (!hit) {
+                    ++outside;
+                    return;
+                }
+                if (!hit->mesh->model.get() || hit->mesh->model->name() != "model_menu_showroom") return;
+                // A wall's panel: not its lamps, not the floor.
+                if (hit->world.y < 1.0f || !hit->vertexColour || luminance(*hit->vertexColour) > 0.6f) return;
+                ++walls;
+                if (luminance(colourAt(p, px)) > 0.6f) ++skyShown;
+            });
+            EXPECT_EQ(outside, 0) << name << ": rays that leave the room";
+            EXPECT_GT(walls, 50) << name;
+            EXPECT_LE(skyShown, walls / 20)
+                << name << ": " << skyShown << " of " << walls << " wall pixels show the sky";
+            run("frames 29\n");
+        }
+    };
+    run("load mainmanu\nframes 2\n");
+    turn("showroom_turn_");
+    // Pick level 7, left from the pause panel: the loading cover, the advert, the menu again.
+    run("static set mainmanu.forbus 1\nstatic set mainmanu.formode 1\nstatic set picklevellockimg.PickLevels "
+        "7\n"
+        "pref set picknew int 1\nload gameplay\nframes 2\ncall gameplay.pause\nwait 2.1\n"
+        "call gameplay.gametomain\nwaitfor ad interstitial showing within 5\n");
+    shoot("showroom_advert");
+    run("ads close\nwaitfor scene mainmanu within 5\n");
+    turn("showroom_turn_again_");
+    session_->setDrawing(false);
+}
+
 }  // namespace
 }  // namespace test::window
 #endif
