@@ -265,6 +265,51 @@ TEST_F(LooksTest, TheShowroomWallsShowThroughATurnAfterALevelAndItsAdvert) {
     session_->setDrawing(false);
 }
 
+// The cabin view's mirror (the MIRROR button): the picture in its rect at the top of the screen is what
+// the mirror camera at the back of the bus sees, the road behind under the sky. Its rays are cast from that
+// camera: where they meet the ground the picture is darker than where they leave for the sky, and the sky
+// there is blue. (With the mirror view off, the cabin's mirror glass is a plain pale box: no picture.)
+TEST_F(LooksTest, TheCabinMirrorShowsTheRoadBehindTheBus) {
+    run("route pick 1 bus 1\nframes 3\ncall gameplay.switchcamera\ncall gameplay.mirror\nframes 2\n");
+    Pixels p = picture("looks_cabin_mirror");
+    engine::Camera* mirror = nullptr;
+    for (engine::Camera* c : engine::window::planCameras(world()).overlays)
+        if (c->object().name() == "MirrorCamera") mirror = c;
+    ASSERT_NE(mirror, nullptr) << "the mirror camera draws";
+    glm::vec2 window(session_->drawableSize());
+    glm::vec4 rect = mirror->viewport * glm::vec4(window, window);
+    glm::vec2 corner(rect.x, window.y - rect.y - rect.w);  // its top left, from the window's top
+    View v;
+    v.viewProjection =
+        engine::window::projectionMatrix(*mirror, rect.z / rect.w) * engine::window::viewMatrix(*mirror);
+    v.inverse = glm::inverse(v.viewProjection);
+    v.eye = mirror->object().transform().position();
+    v.size = glm::vec2(rect.z, rect.w);
+    v.farClip = mirror->farClip;
+    float groundLight = 0, skyLight = 0;
+    glm::vec3 sky(0.0f);
+    int ground = 0, skies = 0;
+    for (float y = 3; y < v.size.y - 3; y += 6)
+        for (float x = 3; x < v.size.x - 3; x += 6) {
+            glm::vec2 px(x, y);
+            glm::vec4 c = colourAt(p, corner + px);
+            auto hit = castRay(world(), v, px);
+            if (!hit) {
+                ++skies;
+                skyLight += luminance(c);
+                sky += glm::vec3(c);
+            } else if (hit->world.y < 0.3f && hit->distance < 60) {
+                ++ground;
+                groundLight += luminance(c);
+            }
+        }
+    ASSERT_GE(ground, 20) << "the mirror camera looks down the road behind";
+    ASSERT_GE(skies, 10) << "and sees the sky over it";
+    sky /= float(skies);
+    EXPECT_LT(groundLight / ground + 0.15f, skyLight / skies) << "the ground shows darker than the sky";
+    EXPECT_GT(sky.b, sky.r + 0.1f) << "the sky is blue: " << describe(glm::vec4(sky, 1));
+}
+
 }  // namespace
 }  // namespace test::window
 #endif
