@@ -131,11 +131,12 @@ def front_and_back(m, dims, number="12"):
     m.box((0, 0.42, L / 2 + 0.08), (2 * hw + 0.04, 0.3, 0.18), DARK)
     quad_front(m, zr, -hw + 0.25, hw - 0.25, w0 + 0.1, w1 - 0.05, FRAME, facing=1)
     quad_front(m, zr + 0.004, -hw + 0.3, hw - 0.3, w0 + 0.15, w1 - 0.1, GLASS, facing=1)
-    # Mirrors on arms at the front corners.
+    # Mirrors on arms at the front corners: a dark housing with its glass on the side toward the driver
+    # (the back), as the driver sees it from the cabin.
     for side in (-1, 1):
         m.box((side * (hw + 0.16), w1 - 0.05, -L / 2 + 0.2), (0.3, 0.05, 0.05), DARK)
         m.box((side * (hw + 0.3), w1 - 0.35, -L / 2 + 0.2), (0.07, 0.5, 0.22), DARK)
-        m.box((side * (hw + 0.3), w1 - 0.35, -L / 2 + 0.2 - 0.115), (0.05, 0.44, 0.01), (0.55, 0.62, 0.7))
+        m.box((side * (hw + 0.3), w1 - 0.35, -L / 2 + 0.2 + 0.115), (0.05, 0.44, 0.01), (0.55, 0.62, 0.7))
 
 
 SEGMENTS = {"0": "abcdef", "1": "bc", "2": "abged", "3": "abgcd", "4": "fgbc", "5": "afgcd", "6": "afgedc",

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -64,6 +66,27 @@ TEST(Models, BusesStandOnTheGroundAndCarryTheSkinsParts) {
         }
         EXPECT_GT(paint, 0) << file;
         EXPECT_GT(band, 0) << file;
+
+        // Each outside mirror's glass is on its housing's back, the side the driver looks at: nothing of
+        // the mirror (housing, arm) stands behind the glass's rearward face.
+        const glm::vec3 glass(0.55f, 0.62f, 0.7f);
+        for (float side : {-1.0f, 1.0f}) {
+            float glassBack = -1e9f, glassX = 0;
+            for (const auto& v : bus->vertices)
+                if (v.position.x * side > 0 && glm::distance(glm::vec3(v.colour), glass) < 0.01f &&
+                    v.normal.z > 0.9f) {
+                    glassBack = std::max(glassBack, v.position.z);
+                    glassX = v.position.x;
+                }
+            ASSERT_GT(glassBack, -1e8f) << file << ": a mirror's glass facing back on side " << side;
+            int covering = 0;
+            for (const auto& v : bus->vertices)
+                if (std::abs(v.position.x - glassX) < 0.1f &&
+                    glm::distance(glm::vec3(v.colour), glass) >= 0.01f && v.position.z < 0 &&
+                    v.position.z >= glassBack)
+                    ++covering;
+            EXPECT_EQ(covering, 0) << file << ": corners of the mirror behind its glass on side " << side;
+        }
     }
 }
 
