@@ -194,7 +194,8 @@ void main() {
 // The sky is drawn first, over the whole view, without the depth test: a grid over the screen whose
 // corners carry the sky's colour in their direction (a gradient from the horizon to the zenith), so that
 // its pixels only take the colour they are given. Drawn last behind everything, its pixels would each
-// still pay for a depth test against what covers them, which costs a software rasteriser more.
+// still pay for a depth test against what covers them, which costs a software rasteriser more where most
+// of the sky shows (and less where none does: see drawSkyBehind).
 constexpr int kSkyColumns = 16, kSkyRows = 12;
 
 const char* kSkyVertex = R"(
@@ -421,6 +422,7 @@ SceneRenderer::SceneRenderer(Engine& engine, TextureCache& textures) : engine_(e
 
 SceneRenderer::~SceneRenderer() {
     if (profileQuery_) glDeleteQueries(1, &profileQuery_);
+    if (skyOrder_.query) glDeleteQueries(1, &skyOrder_.query);
     for (Mesh& m : meshes_) {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ebo);
@@ -593,9 +595,9 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
         glScissor(x, low, w, std::max(0, high - low));
     }
 
-    // The sky first, then opaque things roughly front to back (a software rasteriser skips the hidden
-    // pixels of later ones) and, within a band of distance, by shader variant so that the program changes
-    // seldom; then transparent things back to front over them.
+    // The sky first (or behind them, see drawSkyBehind), then opaque things roughly front to back (a software
+    // rasteriser skips the hidden pixels of later ones) and, within a band of distance, by shader variant so
+    // that the program changes seldom; then transparent things back to front over them.
     auto planes = frustumPlanes(viewProjection);
     // Opaque meshes by band of distance, then the backdrop (by height, the higher first).
     constexpr int kBackdrop = 4;
@@ -645,9 +647,10 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
 
     ++cameraSerial_;
     current_ = nullptr;
+    bool skyBehind = sky && main && skyGoesBehind();
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    if (sky) profiled(MeshCost{"sky", {}}, main, 1, [&] { drawSky(look); });
+    if (sky && !skyBehind) profiled(MeshCost{"sky", {}}, main, 1, [&] { drawSky(look); });
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDepthFunc(GL_LESS);
@@ -660,6 +663,7 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
             if (occluding) occlusion_->endDrawn();
         });
     }
+    if (skyBehind) drawSkyBehind(look, main);
     if (occluding) {
         profiled(MeshCost{"hidden boxes", {}}, main, 0, [&] {
             const Mesh& cube = meshes_[static_cast<int>(MeshRenderer::Shape::Box)];
@@ -778,6 +782,49 @@ void SceneRenderer::drawSky(const CameraLook& look) {
                    reinterpret_cast<void*>(static_cast<std::size_t>(first * perRow) * sizeof(std::uint32_t)));
     ++stats_.drawCalls;
     stats_.triangles += count / 3;
+}
+
+// A sky drawn first costs a software rasteriser the shading of each of its pixels, and each one is
+// shaded again where a wall covers it; drawn behind the opaque meshes, each pays for a depth test, which
+// costs less than shading a covered pixel but more than shading a visible one (in the showroom, where the
+// room hides all of it, behind costs half as much; in the street, where most of it shows, a third more).
+// So every few pictures the sky is drawn behind and its pixels that show are counted; it stays behind
+// while none showed. Either way each pixel gets the same colour: the sky lies on the far plane, behind
+// whatever is drawn, so the order is only a matter of cost. The answer is read when it is ready, so a
+// picture never waits for it.
+constexpr unsigned kSkyLookEvery = 16;
+
+bool SceneRenderer::skyGoesBehind() {
+    SkyOrder& s = skyOrder_;
+    if (s.asked) {
+        GLuint ready = 0;
+        glGetQueryObjectuiv(s.query, GL_QUERY_RESULT_AVAILABLE, &ready);
+        if (ready) {
+            GLuint showed = 0;
+            glGetQueryObjectuiv(s.query, GL_QUERY_RESULT, &showed);
+            s.behind = showed == 0;
+            s.asked = false;
+        }
+    }
+    s.ask = !s.asked && ++s.pictures >= kSkyLookEvery;
+    return s.behind || s.ask;
+}
+
+void SceneRenderer::drawSkyBehind(const CameraLook& look, bool main) {
+    SkyOrder& s = skyOrder_;
+    stats_.skyBehind = true;
+    if (!s.query) glGenQueries(1, &s.query);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);  // the far plane, where nothing was drawn
+    if (s.ask) glBeginQuery(GL_SAMPLES_PASSED, s.query);
+    profiled(MeshCost{"sky (behind)", {}}, main, 0, [&] { drawSky(look); });
+    if (s.ask) {
+        glEndQuery(GL_SAMPLES_PASSED);
+        s.asked = true;
+        s.pictures = 0;
+    }
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
 }
 
 int SceneRenderer::nearLamps(const Item& item, const Lights& lights,

@@ -45,6 +45,7 @@ struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
     int programSwitches = 0;
+    bool skyBehind = false;  // the main camera's sky was drawn behind the opaque meshes (see drawSkyBehind)
 };
 
 // What one mesh of the main camera's picture cost, measured with the rasteriser waited for around it
@@ -184,6 +185,17 @@ private:
     unsigned cameraSerial_ = 0;
     int coveredTop_ = 0, coveredBottom_ = 0;
     glm::ivec2 coveredBefore_{0};  // the rows covered at the main camera's last picture
+    // Where the main camera's sky goes: first, without the depth test, while it shows; behind the opaque
+    // meshes while the last look found none of it showing (a room seen from inside).
+    struct SkyOrder {
+        GLuint query = 0;       // the sky pixels that showed when it was last looked at
+        bool asked = false;     // a query is out
+        bool ask = false;       // this picture looks
+        bool behind = false;    // what the last answer said: nothing showed
+        unsigned pictures = 0;  // since the last look
+    } skyOrder_;
+    bool skyGoesBehind();
+    void drawSkyBehind(const CameraLook& look, bool main);
 };
 
 }  // namespace engine::window

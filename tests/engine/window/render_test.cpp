@@ -237,6 +237,48 @@ TEST_F(RenderTest, AMeshWhollyUnderABannerIsLeftOutAndShowsInTheFirstPictureAfte
     EXPECT_TRUE(sameColour(pixel(session().capture(), high), seen)) << describe(seen);
 }
 
+// Where a wall hides all of the sky, the sky is drawn behind the meshes (cheaper there) and the picture
+// is the same to the pixel; as soon as the sky shows again it is back in the very first picture, and
+// drawn first again a few pictures later.
+TEST_F(RenderTest, TheSkyHiddenBehindAWallIsDrawnBehindWithTheSamePicture) {
+    auto pictures = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            frame();
+            session().finishDrawing();
+        }
+    };
+    constexpr int kLook = 20;  // pictures in which the sky is looked at
+    glm::vec2 skyPixel(640, 150);
+    pictures(kLook);
+    glm::vec4 sky = colourAt(shot("sky_first"), skyPixel);
+    ASSERT_TRUE(isSky(sky));
+    EXPECT_FALSE(session().renderStats().skyBehind);
+
+    // A wall just ahead of the camera, filling the view.
+    glm::vec3 eye = mainCamera().object().transform().position();
+    engine::SceneObject& wall = engine().world().createObject("Wall");
+    wall.transform().setPosition(eye + mainCamera().object().transform().forward() * 2.0f);
+    wall.transform().setRotation(mainCamera().object().transform().rotation());
+    auto& mesh = wall.addComponent<engine::MeshRenderer>();
+    mesh.size = {60, 60, 0.5f};
+    mesh.material = engine::Ref<engine::Material>(engine().assets().find<engine::Material>("bricks"));
+    pictures(1);
+    ASSERT_FALSE(session().renderStats().skyBehind);
+    Pixels skyFirst = shot("wall_sky_first");
+    ASSERT_FALSE(isSky(colourAt(skyFirst, skyPixel)));
+    pictures(kLook);
+    EXPECT_TRUE(session().renderStats().skyBehind);
+    Pixels skyBehind = shot("wall_sky_behind");
+    EXPECT_TRUE(skyFirst.rgba == skyBehind.rgba);
+
+    wall.setActive(false);
+    pictures(1);
+    EXPECT_TRUE(sameColour(colourAt(shot("wall_gone"), skyPixel), sky, 1.0f / 255.0f))
+        << "the sky shows in the first picture";
+    pictures(kLook);
+    EXPECT_FALSE(session().renderStats().skyBehind);
+}
+
 TEST_F(RenderTest, AmongManyMeshesOneThatGoesBehindAnotherIsLeftOutAFewPicturesLater) {
     // Above a number of meshes drawn, each is asked about every few pictures only (the queries cost the
     // software rasteriser in every tile): a mesh that goes behind another is still left out soon after.
