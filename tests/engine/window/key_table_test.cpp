@@ -61,6 +61,35 @@ protected:
             EXPECT_TRUE(k.done()) << "key " << k.name << " in scene " << engine_->world().sceneName();
         }
     }
+    // D and A turn the on-screen wheel towards full lock; let go, it eases back to the centre.
+    void checkSteering() {
+        check({
+            {"D", 'd',
+             [&] {
+                 session_->key('d', true);
+                 wait(0.5);
+             },
+             [&] { return vehicle().steeringWheel->angle > 60; }},
+            {"D up", 'd',
+             [&] {
+                 session_->key('d', false);
+                 wait(1.0);
+             },
+             [&] { return vehicle().steeringWheel->angle == 0; }},
+            {"A", 'a',
+             [&] {
+                 session_->key('a', true);
+                 wait(0.5);
+             },
+             [&] { return vehicle().steeringWheel->angle < -60; }},
+            {"A up", 'a',
+             [&] {
+                 session_->key('a', false);
+                 wait(1.0);
+             },
+             [&] { return vehicle().steeringWheel->angle == 0; }},
+        });
+    }
 };
 
 TEST_F(KeyTableTest, EveryKeyWorksInTheRouteScene) {
@@ -114,30 +143,9 @@ TEST_F(KeyTableTest, EveryKeyWorksInTheRouteScene) {
         {"F", 'f', [&] { press('f'); }, [&] { return g->door_sound->activeSelf(); }},
         {"W", 'w', [&] { press('w', 1.5); }, [&] { return vehicle().speed() > 1; }},
         {"S", 's', [&] { press('s', 2.0); }, [&] { return vehicle().speed() < 1; }},
-        {"D", 'd',
-         [&] {
-             session_->key('d', true);
-             wait(0.5);
-         },
-         [&] { return vehicle().steeringWheel->angle > 60; }},
-        {"D up", 'd',
-         [&] {
-             session_->key('d', false);
-             wait(1.0);
-         },
-         [&] { return vehicle().steeringWheel->angle == 0; }},
-        {"A", 'a',
-         [&] {
-             session_->key('a', true);
-             wait(0.5);
-         },
-         [&] { return vehicle().steeringWheel->angle < -60; }},
-        {"A up", 'a',
-         [&] {
-             session_->key('a', false);
-             wait(1.0);
-         },
-         [&] { return vehicle().steeringWheel->angle == 0; }},
+    });
+    checkSteering();
+    check({
         {"T", 't', [&] { press('t'); },
          [&] { return glm::distance(engine_->world().find("Bus")->transform().position(), start) > 50; }},
         {"Tab", '\t', [&] { press('\t'); }, [&] { return !active("DriveCanvas/MapPanel"); }},
@@ -195,30 +203,9 @@ TEST_F(KeyTableTest, EveryKeyWorksInTheSecondSceneButTheSeatBelt) {
         {"S in reverse", 's', [&] { press('s', 2.0); }, [&] { return vehicle().speed() < 1; }},
         {"G", 'g', [&] { press('g'); }, [&] { return !vehicle().canReverse && active("Canvas/HUD/Gas"); }},
         {"W after G", 'w', [&] { press('w', 1.5); }, [&] { return vehicle().forwardSpeedKmh() > 1; }},
-        {"D", 'd',
-         [&] {
-             session_->key('d', true);
-             wait(0.5);
-         },
-         [&] { return vehicle().steeringWheel->angle > 60; }},
-        {"D up", 'd',
-         [&] {
-             session_->key('d', false);
-             wait(1.0);
-         },
-         [&] { return vehicle().steeringWheel->angle == 0; }},
-        {"A", 'a',
-         [&] {
-             session_->key('a', true);
-             wait(0.5);
-         },
-         [&] { return vehicle().steeringWheel->angle < -60; }},
-        {"A up", 'a',
-         [&] {
-             session_->key('a', false);
-             wait(1.0);
-         },
-         [&] { return vehicle().steeringWheel->angle == 0; }},
+    });
+    checkSteering();
+    check({
         {"H", 'h', [&] { hold('h', true); }, [&] { return playing("Bus/Horn"); }},
         {"H up", 'h', [&] { hold('h', false); }, [&] { return !playing("Bus/Horn"); }},
         {"Space", ' ', [&] { hold(' ', true); }, [&] { return playing("Bus/Horn"); }},
