@@ -12,6 +12,7 @@ import math
 from pathlib import Path
 
 from gltf_mesh import BAND, FIXED, PAINT, Mesh, rounded_outline, write_gltf
+import second_layout as plan
 
 REPO = Path(__file__).resolve().parents[2]
 MODELS = REPO / "content" / "models"
@@ -287,6 +288,7 @@ def steering_wheel():
 ASPHALT_LINE = (0.92, 0.92, 0.86)
 PAVEMENT = (0.5, 0.5, 0.48)
 KERB = (0.62, 0.61, 0.58)
+GRASS = (0.3, 0.5, 0.22)
 LAMP_POLE = (0.32, 0.33, 0.35)
 LAMP_GLOW = (1.0, 0.93, 0.7)
 ROAD_HALF = 6.0
@@ -327,9 +329,29 @@ def raised(m, axis, fixed, a, b, across0, across1, height, top, side):
     flat(m, axis, fixed, a, b, lo, hi, height, top)
 
 
-def free_spans(a, b, crossings, railway):
-    holes = [(c, ROAD_HALF + 0.5) for c in crossings] + [(r, 5.0) for r in railway]
+def free_spans(a, b, crossings, railway, road_half=ROAD_HALF):
+    holes = [(c, road_half + 0.5) for c in crossings] + [(r, 5.0) for r in railway]
     return spans_without(a, b, holes)
+
+
+def street_markings(m, axis, fixed, s0, s1, crossings, road_half=ROAD_HALF):
+    """The painted lines of a street's span from s0 to s1 between junctions: the centre line (3 m dashes
+    with 6 m gaps), solid edge lines, and zebra crossings at the ends that meet a junction (`crossings`
+    are where the other streets cross it)."""
+    t = s0 + 2.0
+    while t + 3.0 < s1 - 2.0:
+        flat(m, axis, fixed, t, t + 3.0, -0.08, 0.08, 0.045, ASPHALT_LINE)
+        t += 9.0
+    for edge in (-road_half + 0.35, road_half - 0.35):
+        flat(m, axis, fixed, s0 + 1.0, s1 - 1.0, edge - 0.07, edge + 0.07, 0.045, ASPHALT_LINE)
+    stripes = int((2 * road_half - 1.1) / 1.8 + 1e-6)
+    for end, direction in ((s0, 1), (s1, -1)):
+        if not any(abs(end - (c - direction * (road_half + 0.5))) < 0.01 for c in crossings):
+            continue
+        for k in range(stripes):
+            across = -road_half + 1.0 + k * 1.8
+            flat(m, axis, fixed, min(end, end + direction * 2.5), max(end, end + direction * 2.5),
+                 across, across + 0.9, 0.046, ASPHALT_LINE)
 
 
 def streets():
@@ -339,21 +361,7 @@ def streets():
     m = Mesh()
     for axis, fixed, a, b, crossings, railway in street_segments():
         for s0, s1 in free_spans(a, b, crossings, railway):
-            # Centre line: 3 m dashes with 6 m gaps; edge lines solid.
-            t = s0 + 2.0
-            while t + 3.0 < s1 - 2.0:
-                flat(m, axis, fixed, t, t + 3.0, -0.08, 0.08, 0.045, ASPHALT_LINE)
-                t += 9.0
-            for edge in (-ROAD_HALF + 0.35, ROAD_HALF - 0.35):
-                flat(m, axis, fixed, s0 + 1.0, s1 - 1.0, edge - 0.07, edge + 0.07, 0.045, ASPHALT_LINE)
-            # Zebra crossings at the ends that meet a junction.
-            for end, direction in ((s0, 1), (s1, -1)):
-                if not any(abs(end - (c - direction * (ROAD_HALF + 0.5))) < 0.01 for c in crossings):
-                    continue
-                for k in range(6):
-                    across = -ROAD_HALF + 1.0 + k * 1.8
-                    flat(m, axis, fixed, min(end, end + direction * 2.5), max(end, end + direction * 2.5),
-                         across, across + 0.9, 0.046, ASPHALT_LINE)
+            street_markings(m, axis, fixed, s0, s1, crossings)
             inside = (fixed <= CITY_X) if axis == "z" else (fixed <= CITY_X + 1)
             if not inside:
                 continue
@@ -368,6 +376,31 @@ def streets():
                 while t < p1 - 5:
                     street_lamp(m, axis, fixed, t, side)
                     t += 70.0
+    return m
+
+
+def second_streets():
+    """The second scene's streets (second_layout's plan): the painted lines of its avenues and cross
+    streets, and their raised pavements with kerbs, which stop at the kerbs of the streets they meet. One
+    model, so the whole network is one draw call."""
+    m = Mesh()
+    half = plan.ROAD_WIDTH / 2
+    for axis, fixed, a, b, crossings in plan.street_lines():
+        for s0, s1 in free_spans(a, b, crossings, [], half):
+            street_markings(m, axis, fixed, s0, s1, crossings, half)
+        for p0, p1 in spans_without(a, b, [(c, half) for c in crossings]):
+            for side in (-1, 1):
+                raised(m, axis, fixed, p0, p1, side * half, side * (half + plan.SIDEWALK_WIDTH),
+                       plan.SIDEWALK_HEIGHT, PAVEMENT, KERB)
+    return m
+
+
+def second_ground():
+    """The second scene's grass, around its streets and not under them: a pixel drawn twice costs a
+    software rasteriser twice, even where the second is hidden."""
+    m = Mesh()
+    for x0, x1, z0, z1 in plan.grass_rectangles():
+        m.quad((x0, 0, z1), (x1, 0, z1), (x1, 0, z0), (x0, 0, z0), GRASS)
     return m
 
 
@@ -583,6 +616,9 @@ MODEL_BUILDERS = {
     "traffic_van": van,
     "traffic_lorry": lorry,
     **{name: (lambda b=b: building(*b[1:])) for name, *rest in BUILDINGS for b in [(name, *rest)]},
+    "second_streets": second_streets,
+    "second_ground": second_ground,
+    **{office[0]: (lambda o=office: building(*o[1:])) for office in plan.OFFICES},
 }
 
 

@@ -25,6 +25,8 @@ from components import animator, audio, box_collider, mesh, model_mesh  # noqa: 
 import hud  # noqa: E402
 from route_assets import rgba  # noqa: E402
 import bus_palette  # noqa: E402
+from second_layout import (AVENUES, EAST_END, GROUND_CENTRE, GROUND_SIZE, NORTH_END, ROAD_WIDTH,  # noqa: E402
+                           SOUTH_END, STREETS, WEST_END, office_for)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCENE_FILE = os.path.join(ROOT, "content", "scenes", "gameplay_8.json")
@@ -39,11 +41,7 @@ SHARED_SOUNDS = {"engine": "route_snd_engine", "horn": "route_snd_horn", "indica
 # ---------------------------------------------------------------------------------------------------
 # The city
 
-AVENUES = [0.0, 100.0, 200.0, 300.0]  # x of the four avenues (A to D), running north-south
-STREETS = [0.0, -400.0, -800.0]  # z of the three cross streets, running east-west
-NORTH_END, SOUTH_END = -860.0, 60.0
-WEST_END, EAST_END = -60.0, 360.0
-ROAD_WIDTH = 14.0
+# The city's plan (avenues, streets, their ends and width, the office blocks) is tools/content/second_layout.py.
 LANE = 3.5  # the bus keeps to the right lane: this far right of the road's centre line
 BUS_HEIGHT = 1.85  # the bus's origin above the road when its wheels stand on it
 
@@ -80,12 +78,6 @@ TEXTURES = {
     # (content/buses.json says which bus wears which).
     **bus_palette.skins("second_skin", 1.5),
     "second_bus2_skin": bus_palette.livery(2.0),
-    "second_grass": (rgba(0.3, 0.5, 0.22), "grass", rgba(0.26, 0.45, 0.2), 60.0),
-    "second_avenue_tex": (rgba(0.2, 0.2, 0.22), "road", rgba(0.92, 0.92, 0.85), 92.0),
-    "second_street_tex": (rgba(0.2, 0.2, 0.22), "road", rgba(0.92, 0.92, 0.85), 42.0),
-    "second_windows_a": (rgba(0.72, 0.68, 0.62), "windows", rgba(0.25, 0.35, 0.45), 6.0),
-    "second_windows_b": (rgba(0.55, 0.6, 0.68), "windows", rgba(0.2, 0.28, 0.4), 8.0),
-    "second_windows_c": (rgba(0.78, 0.55, 0.42), "windows", rgba(0.3, 0.3, 0.35), 5.0),
     "second_arm_tex": (rgba(0.9, 0.1, 0.1), "stripes", rgba(0.97, 0.97, 0.97), 6.0),
     "second_finish_tex": (rgba(0.1, 0.1, 0.1), "checker", rgba(0.97, 0.97, 0.97), 8.0),
 }
@@ -99,13 +91,13 @@ MATERIALS = {
     "second_taillamp": {"color": rgba(0.8, 0.05, 0.05), "emission": rgba(0.6, 0.0, 0.0)},
     "second_beam": {"color": rgba(1.0, 0.97, 0.75, 0.22), "emission": rgba(0.5, 0.48, 0.35)},
     "second_door": {"color": rgba(0.3, 0.35, 0.4, 0.9)},
-    "second_ground": {"texture": "second_grass"},
-    "second_avenue": {"texture": "second_avenue_tex"},
-    "second_street": {"texture": "second_street_tex"},
-    "second_sidewalk": {"color": rgba(0.62, 0.62, 0.6)},
-    "second_building_a": {"texture": "second_windows_a"},
-    "second_building_b": {"texture": "second_windows_b"},
-    "second_building_c": {"texture": "second_windows_c"},
+    # The asphalt is a flat colour, as in the route's city: the lane markings and the pavements are one
+    # model over the streets (model_second_streets), the grass a model around them and the office blocks
+    # models with their windows drawn per pixel (a model's material colours only its painted parts, and
+    # these have none).
+    "second_ground": {"color": rgba(0.3, 0.5, 0.22)},
+    "second_avenue": {"color": rgba(0.24, 0.24, 0.26)},
+    "second_street": {"color": rgba(0.24, 0.24, 0.26)},
     "second_roof": {"color": rgba(0.35, 0.33, 0.32)},
     "second_booth": {"color": rgba(0.85, 0.85, 0.8)},
     "second_canopy": {"color": rgba(0.2, 0.35, 0.6)},
@@ -323,23 +315,21 @@ def city():
     length_ew = EAST_END - WEST_END
     mid_z = (SOUTH_END + NORTH_END) / 2
     mid_x = (EAST_END + WEST_END) / 2
-    ground = obj("Ground", [mesh("box", (1400, 1, 1400), "second_ground"), box_collider((1400, 1, 1400))],
-                 position=(mid_x, -0.5, mid_z))
-    roads = []
-    for i, x in enumerate(AVENUES):
-        roads.append(obj(f"Avenue{'ABCD'[i]}", [mesh("box", (ROAD_WIDTH, 0.02, length_ns), "second_avenue")],
-                         position=(x, 0.01, mid_z)))
-        for side in (-1, 1):
-            roads.append(obj(f"Sidewalk{'ABCD'[i]}{'W' if side < 0 else 'E'}",
-                             [mesh("box", (3, 0.15, length_ns), "second_sidewalk")],
-                             position=(x + side * (ROAD_WIDTH / 2 + 1.5), 0.075, mid_z)))
-    for i, z in enumerate(STREETS):
-        # Streets are turned a quarter so their markings run along them, like the avenues'.
-        roads.append(obj(f"Street{i + 1}", [mesh("box", (ROAD_WIDTH, 0.02, length_ew), "second_street")],
-                         position=(mid_x, 0.013, z), rotation=(0, 90, 0)))
+    # The ground's top is the level the roads lie on; its grass (a model in the world's coordinates) lies
+    # there around the streets.
+    gx, gz = GROUND_CENTRE
+    ground = obj("Ground", [box_collider((GROUND_SIZE, 1, GROUND_SIZE))], [
+        obj("Grass", [model_mesh("model_second_ground", "second_ground")], position=(-gx, 0.5, -gz)),
+    ], position=(gx, -0.5, gz))
+    # The asphalt: a flat box per avenue and street (the streets a little higher, over the junctions); the
+    # lane markings, zebra crossings and the raised pavements with their kerbs are one model over them.
+    roads = [obj(f"Avenue{'ABCD'[i]}", [mesh("box", (ROAD_WIDTH, 0.02, length_ns), "second_avenue")],
+                 position=(x, 0.01, mid_z)) for i, x in enumerate(AVENUES)]
+    roads += [obj(f"Street{i + 1}", [mesh("box", (length_ew, 0.02, ROAD_WIDTH), "second_street")],
+                  position=(mid_x, 0.015, z)) for i, z in enumerate(STREETS)]
+    roads.append(obj("Markings", [model_mesh("model_second_streets", "second_roof")]))
     buildings = []
     walls = []
-    materials = ["second_building_a", "second_building_b", "second_building_c"]
     n = 0
     # Frontages: a row of buildings along each side of every avenue, between the cross streets.
     edges = [WEST_END] + AVENUES + [EAST_END]
@@ -357,13 +347,14 @@ def city():
                 near_street = any(abs(z - s) < 22 for s in STREETS)
                 width = 18 + (n * 7) % 14
                 if not near_street and z - width > NORTH_END:
-                    height = 9 + (n * 13) % 31
+                    # An office block of the plot's length, its height the nearest of the blocks' to
+                    # the plot's own (the plots' heights vary along the avenue).
+                    office = office_for(width - 4, 9 + (n * 13) % 31)
+                    if abs(office[1] - depth) > 0.5:
+                        raise SystemExit(f"Building{n + 1}: no office block {depth} m deep")
                     cz = z - width / 2
-                    buildings.append(obj(f"Building{n + 1}", [
-                        mesh("box", (depth, height, width - 4), materials[n % 3])],
-                        [obj("Roof", [mesh("box", (depth + 0.4, 0.6, width - 3.6), "second_roof")],
-                             position=(0, height / 2 + 0.3, 0))],
-                        position=(bx, height / 2, cz)))
+                    buildings.append(obj(f"Building{n + 1}", [model_mesh(f"model_{office[0]}", "second_roof")],
+                                         position=(bx, 0, cz)))
                     n += 1
                     if row and abs(row[-1][1] - z) < 0.01:
                         row[-1] = (row[-1][0], z - width)

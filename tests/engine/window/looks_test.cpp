@@ -159,57 +159,71 @@ TEST_F(LooksTest, TheDrivenBusWearsItsShowroomSkin) {
     }
 }
 
-// On pick level 1 at its start: the road ahead shows its painted lines where the rays meet them, light
-// against the dark asphalt; the office blocks along it show their windows (drawn per pixel over one quad
-// per facade: where rays meet a facade, part of the pixels are the wall's colour and part the glass's);
-// and where no ray meets anything, the sky grows from a pale horizon to a deeper blue overhead.
+// At the start of pick level 1 and of the second scene's level 1: the road ahead shows its painted lines
+// where the rays meet them, light against the dark asphalt; the office blocks along it show their windows
+// (drawn per pixel over one quad per facade: where rays meet a facade, part of the pixels are the wall's
+// colour and part the glass's); and where no ray meets anything, the sky grows from a pale horizon to a
+// deeper blue overhead.
 TEST_F(LooksTest, LaneMarkingsAndWindowsShowAheadOfTheBusUnderASkyGradient) {
-    run("route pick 1 bus 1\nframes 3\n");
-    Pixels p = picture("looks_route_ahead");
-    View v = view();
-    int lines = 0;
-    float lineLight = 0, asphaltLight = 0;
-    int asphalt = 0, walls = 0, panes = 0;
-    std::map<int, std::pair<glm::vec3, int>> skyRows;  // by bands of 60 pixel rows
-    forOpenPixels(p, 16, [&](glm::vec2 px) {
-        auto hit = castRay(world(), v, px);
-        if (!hit) {
-            auto& row = skyRows[static_cast<int>(px.y) / 60];
-            row.first += glm::vec3(colourAt(p, px));
-            ++row.second;
-            return;
-        }
-        if (hit->mesh->model.get() && hit->mesh->model->name().rfind("model_office_", 0) == 0 &&
-            hit->vertexColour && hit->distance < 120) {
-            // The wall's colour, lit, keeps its hue; the blue-grey glass does not.
-            bool wall = glm::distance(chroma(colourAt(p, px)), chroma(*hit->vertexColour)) < 0.06f;
-            ++(wall ? walls : panes);
-        }
-        if (hit->distance > 60) return;
-        const engine::Material* m = hit->mesh->material.get();
-        bool marking = hit->mesh->model.get() && hit->mesh->model->name() == "model_route_streets" &&
-                       hit->vertexColour && luminance(*hit->vertexColour) > 0.8f && hit->world.y < 0.1f;
-        if (marking) {
-            ++lines;
-            lineLight += luminance(colourAt(p, px));
-        } else if (m && m->name() == "route_road") {
-            ++asphalt;
-            asphaltLight += luminance(colourAt(p, px));
-        }
-    });
-    ASSERT_GE(lines, 4) << "the camera sees lane markings ahead";
-    ASSERT_GE(asphalt, 50);
-    EXPECT_GT(lineLight / lines, asphaltLight / asphalt + 0.25f) << "the markings show light on the asphalt";
-    ASSERT_GE(walls + panes, 100) << "the camera sees office blocks";
-    EXPECT_GT(panes, (walls + panes) / 6) << walls << " wall pixels, " << panes << " glass";
-    EXPECT_GT(walls, (walls + panes) / 6) << walls << " wall pixels, " << panes << " glass";
+    struct Place {
+        const char* scenario;
+        const char* streets;  // the model of the lane markings
+        const char* offices;  // the office blocks' models begin so
+        const char* road;     // the asphalt's material
+    };
+    for (const Place& place :
+         {Place{"route pick 1 bus 1\nframes 3\n", "model_route_streets", "model_office_", "route_road"},
+          Place{"second 1 bus 1\nframes 3\n", "model_second_streets", "model_second_office_",
+                "second_avenue"}}) {
+        SCOPED_TRACE(place.scenario);
+        run(place.scenario);
+        Pixels p = picture(std::string("looks_ahead_") + place.streets);
+        View v = view();
+        int lines = 0;
+        float lineLight = 0, asphaltLight = 0;
+        int asphalt = 0, walls = 0, panes = 0;
+        std::map<int, std::pair<glm::vec3, int>> skyRows;  // by bands of 60 pixel rows
+        forOpenPixels(p, 16, [&](glm::vec2 px) {
+            auto hit = castRay(world(), v, px);
+            if (!hit) {
+                auto& row = skyRows[static_cast<int>(px.y) / 60];
+                row.first += glm::vec3(colourAt(p, px));
+                ++row.second;
+                return;
+            }
+            if (hit->mesh->model.get() && hit->mesh->model->name().rfind(place.offices, 0) == 0 &&
+                hit->vertexColour && hit->distance < 120) {
+                // The wall's colour, lit, keeps its hue; the blue-grey glass does not.
+                bool wall = glm::distance(chroma(colourAt(p, px)), chroma(*hit->vertexColour)) < 0.06f;
+                ++(wall ? walls : panes);
+            }
+            if (hit->distance > 60) return;
+            const engine::Material* m = hit->mesh->material.get();
+            bool marking = hit->mesh->model.get() && hit->mesh->model->name() == place.streets &&
+                           hit->vertexColour && luminance(*hit->vertexColour) > 0.8f && hit->world.y < 0.1f;
+            if (marking) {
+                ++lines;
+                lineLight += luminance(colourAt(p, px));
+            } else if (m && m->name() == place.road) {
+                ++asphalt;
+                asphaltLight += luminance(colourAt(p, px));
+            }
+        });
+        ASSERT_GE(lines, 4) << "the camera sees lane markings ahead";
+        ASSERT_GE(asphalt, 50);
+        EXPECT_GT(lineLight / lines, asphaltLight / asphalt + 0.25f)
+            << "the markings show light on the asphalt";
+        ASSERT_GE(walls + panes, 100) << "the camera sees office blocks";
+        EXPECT_GT(panes, (walls + panes) / 6) << walls << " wall pixels, " << panes << " glass";
+        EXPECT_GT(walls, (walls + panes) / 6) << walls << " wall pixels, " << panes << " glass";
 
-    ASSERT_GE(skyRows.size(), 2u) << "the sky shows over at least two bands of rows";
-    glm::vec3 top = skyRows.begin()->second.first / float(skyRows.begin()->second.second);
-    glm::vec3 low = skyRows.rbegin()->second.first / float(skyRows.rbegin()->second.second);
-    EXPECT_GT(glm::distance(top, low), 0.06f)
-        << "top " << describe(glm::vec4(top, 1)) << " horizon " << describe(glm::vec4(low, 1));
-    EXPECT_GT(top.b - top.r, low.b - low.r) << "a deeper blue overhead than at the horizon";
+        ASSERT_GE(skyRows.size(), 2u) << "the sky shows over at least two bands of rows";
+        glm::vec3 top = skyRows.begin()->second.first / float(skyRows.begin()->second.second);
+        glm::vec3 low = skyRows.rbegin()->second.first / float(skyRows.rbegin()->second.second);
+        EXPECT_GT(glm::distance(top, low), 0.06f)
+            << "top " << describe(glm::vec4(top, 1)) << " horizon " << describe(glm::vec4(low, 1));
+        EXPECT_GT(top.b - top.r, low.b - low.r) << "a deeper blue overhead than at the horizon";
+    }
 }
 
 // The menu's camera turns round the bus in the showroom: in every picture of a whole turn the room fills

@@ -95,7 +95,8 @@ TEST(Models, BusesStandOnTheGroundAndCarryTheSkinsParts) {
 TEST(Models, OfficeWindowsAndShowroomTilesArePatternsWithTheirOwnColours) {
     for (const char* file :
          {"office_ribbon.gltf", "office_tower.gltf", "office_brick.gltf", "office_stepped.gltf",
-          "office_glass.gltf", "office_low.gltf", "menu_showroom.gltf"}) {
+          "office_glass.gltf", "office_low.gltf", "second_office_low.gltf", "second_office_mid_long.gltf",
+          "second_office_high_long.gltf", "second_office_tower_long.gltf", "menu_showroom.gltf"}) {
         std::string error;
         auto model = loadModel(content() / "models" / file, error);
         ASSERT_TRUE(model.has_value()) << error;
