@@ -41,6 +41,7 @@ MeshData makeShape(MeshRenderer::Shape shape);
 glm::vec3 shapeScale(MeshRenderer::Shape shape, const glm::vec3& size);
 
 // The cells a plane of `size` (metres, x by z) is cut into: about one per `cell` metres, 1 to 32 a side.
-glm::ivec2 planeCells(const glm::vec3& size, float cell = 25.0f);
+constexpr float kPlaneCell = 25.0f;
+glm::ivec2 planeCells(const glm::vec3& size, float cell = kPlaneCell);
 
 }  // namespace engine::window

@@ -252,6 +252,15 @@ glm::vec3 horizonColour(const glm::vec3& zenith) {
 bool lyingSurface(const glm::vec3& reach) {
     return reach.y <= 0.25f * std::min(reach.x, reach.z) && std::max(reach.x, reach.z) >= 25.0f;
 }
+// The longest side of any triangle of a model.
+float longestEdge(const ModelData& data) {
+    float longest = 0.0f;
+    for (std::size_t i = 0; i + 2 < data.indices.size(); i += 3)
+        for (int k = 0; k < 3; ++k)
+            longest = std::max(longest, glm::distance(data.vertices[data.indices[i + k]].position,
+                                                      data.vertices[data.indices[i + (k + 1) % 3]].position));
+    return longest;
+}
 // Around the eye: the eye inside its box, which is bigger than a bus's cabin (drawn first, as it hides the
 // world).
 constexpr float kRoomRadius = 15.0f;
@@ -460,7 +469,9 @@ void SceneRenderer::gather() {
             if (!model && r->shape == MeshRenderer::Shape::Plane) half.y = 0.0f;
             glm::vec3 reach = worldReach(matrix, half);
             bool lying = lyingSurface(reach);
-            items_.push_back({r, model, matrix, centre, glm::length(axes), alpha < 0.999f,
+            float scale = std::max({glm::length(glm::vec3(matrix[0])), glm::length(glm::vec3(matrix[1])),
+                                    glm::length(glm::vec3(matrix[2]))});
+            items_.push_back({r, model, matrix, centre, glm::length(axes), scale, alpha < 0.999f,
                               glm::determinant(glm::mat3(matrix)) < 0, lying, centre.y + reach.y});
         }
     });
@@ -478,6 +489,7 @@ const SceneRenderer::GpuModel* SceneRenderer::gpuModel(const MeshRenderer& r) {
             gpu.min = data->min;
             gpu.max = data->max;
             gpu.patterned = data->patterned;
+            gpu.longestEdge = longestEdge(*data);
         } else {
             engine_.log().error("model \"" + asset.name() + "\": " + error);
         }
@@ -868,12 +880,15 @@ SceneRenderer::Variant SceneRenderer::variantOf(const Item& item, const Lights& 
     // Round shapes are shaded smoothly. Meshes wholly nearer than the fog's start need no fog; the fog of
     // a mesh whose vertices lie far apart (a mountain, a long wall) is worked out per pixel.
     v.smooth = r.shape == MeshRenderer::Shape::Cylinder || r.shape == MeshRenderer::Shape::Sphere;
+    // A model cut as finely as a plane's cells (no side of a triangle longer than a cell's diagonal, as
+    // the city's floor) is fogged per vertex as a plane is.
     float fogStart = look_.farClip * kFogStart;
+    bool cut = item.gpuModel && item.gpuModel->longestEdge * item.scale <= kPlaneCell * 1.42f;
     if (glm::distance(look_.eye, item.centre) + item.radius > fogStart)
-        v.fog =
-            (!item.gpuModel && r.shape == MeshRenderer::Shape::Plane) || item.radius < 0.2f * look_.farClip
-                ? 1
-                : 2;
+        v.fog = (!item.gpuModel && r.shape == MeshRenderer::Shape::Plane) || cut ||
+                        item.radius < 0.2f * look_.farClip
+                    ? 1
+                    : 2;
     return v;
 }
 

@@ -102,7 +102,8 @@ private:
     struct GpuModel {
         Mesh mesh;
         glm::vec3 min{0.0f}, max{0.0f};
-        bool patterned = false;  // windows or tiles drawn per pixel (see models.h)
+        bool patterned = false;    // windows or tiles drawn per pixel (see models.h)
+        float longestEdge = 0.0f;  // of its triangles, in the model's units
     };
     struct Item {
         const MeshRenderer* renderer;
@@ -110,6 +111,7 @@ private:
         glm::mat4 model;
         glm::vec3 centre;
         float radius;
+        float scale;  // the longest of its placement's axes
         bool transparent;
         bool mirrored;  // a negative scale turns the winding over
         bool lying;     // a wide flat surface lying on the ground (a road, a floor)

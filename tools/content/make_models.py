@@ -362,20 +362,97 @@ def streets():
     for axis, fixed, a, b, crossings, railway in street_segments():
         for s0, s1 in free_spans(a, b, crossings, railway):
             street_markings(m, axis, fixed, s0, s1, crossings)
-            inside = (fixed <= CITY_X) if axis == "z" else (fixed <= CITY_X + 1)
-            if not inside:
-                continue
-            for side in (-1, 1):
-                c0, c1 = side * ROAD_HALF, side * (ROAD_HALF + PAVEMENT_WIDTH)
-                p0, p1 = s0, min(s1, CITY_X + ROAD_HALF) if axis == "x" else s1
-                if p1 - p0 < 2:
-                    continue
+            for side, p0, p1, c0, c1 in pavements(axis, fixed, s0, s1):
                 raised(m, axis, fixed, p0, p1, c0, c1, 0.15, PAVEMENT, KERB)
                 # Street lamps every 70 m on each side, the two sides staggered.
                 t = p0 + (10.0 if side > 0 else 45.0)
                 while t < p1 - 5:
                     street_lamp(m, axis, fixed, t, side)
                     t += 70.0
+    return m
+
+
+def pavements(axis, fixed, s0, s1):
+    """The raised pavements along the span s0..s1 of a street, as (side, from, to, across0, across1):
+    on both sides of the city's streets, none beyond the city."""
+    inside = (fixed <= CITY_X) if axis == "z" else (fixed <= CITY_X + 1)
+    if not inside:
+        return []
+    out = []
+    for side in (-1, 1):
+        c0, c1 = side * ROAD_HALF, side * (ROAD_HALF + PAVEMENT_WIDTH)
+        p0, p1 = s0, min(s1, CITY_X + ROAD_HALF) if axis == "x" else s1
+        if p1 - p0 >= 2:
+            out.append((side, p0, p1, c0, c1))
+    return out
+
+
+# The city's paved floor, in the scene's world coordinates (x0, x1, z0, z1), at the height of the
+# scene's CityFloor object; the model's origin is its middle.
+CITY_FLOOR = (-520.0, 40.0, -500.0, 20.0)
+PLAZA = (0.5, 0.5, 0.52)
+FLOOR_TUCK = 0.25  # how far the floor reaches under what covers it, and its pieces under each other
+FLOOR_CELL = 25.0  # the longest side of a piece, so that the fog worked out at its corners holds
+
+
+def covered_floor():
+    """The rectangles of the floor that the roads and the pavements cover, (x0, x1, z0, z1) in world
+    coordinates: the roads are drawn over it, the pavements stand on it."""
+    out = []
+    for axis, fixed, a, b, crossings, railway in street_segments():
+        spans = [(-ROAD_HALF, ROAD_HALF, a, b)]
+        for s0, s1 in free_spans(a, b, crossings, railway):
+            spans += [(min(c0, c1), max(c0, c1), p0, p1) for _, p0, p1, c0, c1 in pavements(axis, fixed, s0, s1)]
+        for c0, c1, p0, p1 in spans:
+            out.append((p0, p1, fixed + c0, fixed + c1) if axis == "x" else (fixed + c0, fixed + c1, p0, p1))
+    return out
+
+
+def floor_rectangles(bounds, holes):
+    """The part of `bounds` outside every hole, as few rectangles: the floor cut into strips at every
+    hole's edge across z, each strip's free stretches along x, and a stretch merged with the one
+    before it where the two line up."""
+    x0, x1, z0, z1 = bounds
+    holes = [(max(h[0], x0), min(h[1], x1), max(h[2], z0), min(h[3], z1)) for h in holes]
+    holes = [h for h in holes if h[0] < h[1] and h[2] < h[3]]
+    lines = sorted({z0, z1} | {z for h in holes for z in h[2:] if z0 < z < z1})
+    open_rects, done = {}, []
+    for za, zb in zip(lines, lines[1:]):
+        cuts = sorted((h[0], h[1]) for h in holes if h[2] <= za and zb <= h[3])
+        stretches, start = [], x0
+        for c0, c1 in cuts:
+            if c0 > start:
+                stretches.append((start, c0))
+            start = max(start, c1)
+        if start < x1:
+            stretches.append((start, x1))
+        now = {}
+        for s in stretches:
+            now[s] = open_rects.pop(s, za)
+        done += [(s[0], s[1], begin, za) for s, begin in open_rects.items()]
+        open_rects = now
+    done += [(s[0], s[1], begin, z1) for s, begin in open_rects.items()]
+    return done
+
+
+def city_floor():
+    """The city's paved floor without the parts the streets cover: a software rasteriser pays for
+    every pixel of a surface, also for those that lose the depth test to the road drawn over them.
+    Each piece reaches FLOOR_TUCK under its neighbours and under the streets, so that no crack between
+    pieces lets the background through; none is longer than FLOOR_CELL."""
+    m = Mesh()
+    bx0, bx1, bz0, bz1 = CITY_FLOOR
+    cx, cz = (bx0 + bx1) / 2, (bz0 + bz1) / 2
+    for x0, x1, z0, z1 in floor_rectangles(CITY_FLOOR, covered_floor()):
+        x0, z0 = max(bx0, x0 - FLOOR_TUCK), max(bz0, z0 - FLOOR_TUCK)
+        x1, z1 = min(bx1, x1 + FLOOR_TUCK), min(bz1, z1 + FLOOR_TUCK)
+        nx, nz = math.ceil((x1 - x0) / FLOOR_CELL), math.ceil((z1 - z0) / FLOOR_CELL)
+        xs = [x0 + (x1 - x0) * i / nx - cx for i in range(nx + 1)]
+        zs = [z0 + (z1 - z0) * j / nz - cz for j in range(nz + 1)]
+        for i in range(nx):
+            for j in range(nz):
+                m.quad((xs[i], 0, zs[j + 1]), (xs[i + 1], 0, zs[j + 1]), (xs[i + 1], 0, zs[j]), (xs[i], 0, zs[j]),
+                       PLAZA)
     return m
 
 
@@ -611,6 +688,7 @@ MODEL_BUILDERS = {
     "bus_cabin": cabin,
     "bus_steering_wheel": steering_wheel,
     "route_streets": streets,
+    "route_city_floor": city_floor,
     "menu_showroom": showroom,
     "traffic_car": car,
     "traffic_van": van,

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include <glm/geometric.hpp>
@@ -170,6 +172,113 @@ TEST(Models, FromOutsideTheNearestSurfaceFacesTheViewer) {
         EXPECT_GT(met, 60) << file;
         EXPECT_EQ(facing, met) << file << ": surfaces seen from outside that face away";
     }
+}
+
+// The city's paved floor is cut out where the streets cover it: every point of its area shows either
+// the floor, a road (the scene's planes) or a pavement's top (the street model), also just beside each
+// edge of the floor's pieces, where a gap between two pieces or between a piece and a street would let
+// the background through. Points every metre, and beside every edge.
+TEST(Models, TheCityFloorLeavesNoGapBesideTheStreets) {
+    std::ifstream in(content() / "scenes" / "gameplay.json");
+    ASSERT_TRUE(in);
+    auto scene = nlohmann::json::parse(in);
+    auto child = [](const nlohmann::json& node, const std::string& name) {
+        for (const auto& c : node["children"])
+            if (c["name"] == name) return c;
+        ADD_FAILURE() << "no " << name;
+        return nlohmann::json::object();
+    };
+    nlohmann::json world;
+    for (const auto& o : scene["objects"])
+        if (o["name"] == "World") world = o;
+    auto vec = [](const nlohmann::json& v) { return glm::vec3(v[0], v[1], v[2]); };
+    nlohmann::json ground = child(world, "Ground");
+    glm::vec3 floorAt = vec(ground["position"]) + vec(child(ground, "CityFloor")["position"]);
+
+    // Areas in the ground's plane (x, z): the floor's and the pavements' triangles, the roads' rectangles.
+    struct Triangle {
+        glm::vec2 a, b, c;
+    };
+    std::vector<Triangle> covers, floor;
+    auto upward = [](const std::string& file, glm::vec3 at, float above, std::vector<Triangle>& out) {
+        std::string error;
+        auto m = loadModel(content() / "models" / file, error);
+        ASSERT_TRUE(m.has_value()) << error;
+        for (std::size_t i = 0; i < m->indices.size(); i += 3) {
+            const auto& v = m->vertices;
+            const auto& a = v[m->indices[i]];
+            if (a.normal.y < 0.99f || a.position.y < above || a.position.y > above + 0.3f) continue;
+            auto xz = [&](std::uint32_t k) {
+                return glm::vec2(v[k].position.x + at.x, v[k].position.z + at.z);
+            };
+            out.push_back({xz(m->indices[i]), xz(m->indices[i + 1]), xz(m->indices[i + 2])});
+        }
+    };
+    upward("route_city_floor.gltf", floorAt, 0.0f, floor);
+    upward("route_streets.gltf", glm::vec3(0.0f), 0.1f, covers);  // the pavements' tops
+    ASSERT_GT(floor.size(), 100u);
+    ASSERT_GT(covers.size(), 50u);
+    nlohmann::json roads = child(world, "Roads");
+    for (const auto& road : roads["children"]) {
+        if (!road["components"][0].contains("shape")) continue;
+        glm::vec3 at = vec(road["position"]), size = vec(road["components"][0]["size"]);
+        bool turned = road.contains("rotation") && std::abs(float(road["rotation"][1]) - 90.0f) < 1.0f;
+        glm::vec2 half = turned ? glm::vec2(size.z, size.x) * 0.5f : glm::vec2(size.x, size.z) * 0.5f;
+        glm::vec2 lo(at.x - half.x, at.z - half.y), hi(at.x + half.x, at.z + half.y);
+        covers.push_back({lo, {hi.x, lo.y}, hi});
+        covers.push_back({lo, hi, {lo.x, hi.y}});
+    }
+    covers.insert(covers.end(), floor.begin(), floor.end());
+
+    auto inside = [](const Triangle& t, glm::vec2 p) {
+        auto side = [](glm::vec2 a, glm::vec2 b, glm::vec2 q) {
+            return (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x);
+        };
+        float d1 = side(t.a, t.b, p), d2 = side(t.b, t.c, p), d3 = side(t.c, t.a, p);
+        return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
+    };
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const auto& t : floor)
+        for (glm::vec2 p : {t.a, t.b, t.c}) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    EXPECT_GT(hi.x - lo.x, 400.0f);
+    EXPECT_GT(hi.y - lo.y, 400.0f);
+    // The triangles by 10 m cells, for the look-up.
+    constexpr float kCell = 10.0f;
+    std::map<std::pair<int, int>, std::vector<const Triangle*>> cells;
+    for (const auto& t : covers) {
+        glm::vec2 a = glm::min(glm::min(t.a, t.b), t.c), b = glm::max(glm::max(t.a, t.b), t.c);
+        for (int i = int(std::floor(a.x / kCell)); i <= int(std::floor(b.x / kCell)); ++i)
+            for (int j = int(std::floor(a.y / kCell)); j <= int(std::floor(b.y / kCell)); ++j)
+                cells[{i, j}].push_back(&t);
+    }
+    auto covered = [&](glm::vec2 p) {
+        auto it = cells.find({int(std::floor(p.x / kCell)), int(std::floor(p.y / kCell))});
+        if (it == cells.end()) return false;
+        return std::any_of(it->second.begin(), it->second.end(),
+                           [&](const Triangle* t) { return inside(*t, p); });
+    };
+    std::vector<glm::vec2> points;
+    for (float x = lo.x + 0.5f; x < hi.x; x += 1.0f)
+        for (float z = lo.y + 0.5f; z < hi.y; z += 1.0f)
+            points.emplace_back(x, z);
+    for (const auto& t : floor)
+        for (auto [a, b, c] :
+             {std::array{t.a, t.b, t.c}, std::array{t.b, t.c, t.a}, std::array{t.c, t.a, t.b}}) {
+            glm::vec2 along = glm::normalize(b - a), out(along.y, -along.x);
+            if (glm::dot(out, c - a) > 0) out = -out;
+            for (float s : {0.1f, 0.5f, 0.9f}) {
+                glm::vec2 p = glm::mix(a, b, s) + out * 0.05f;
+                if (p.x > lo.x && p.x < hi.x && p.y > lo.y && p.y < hi.y) points.push_back(p);
+            }
+        }
+    int bare = 0;
+    for (glm::vec2 p : points)
+        if (!covered(p) && ++bare <= 5)
+            ADD_FAILURE() << "nothing covers the ground at " << p.x << ", " << p.y;
+    EXPECT_EQ(bare, 0) << "of " << points.size() << " points";
 }
 
 TEST(Models, AFileThatIsNotAModelIsRefusedWithItsName) {
