@@ -110,9 +110,12 @@ public:
         if (n.mesh >= 0) {
             if (n.mesh >= static_cast<int>(m_.meshes.size()))
                 return "node " + std::to_string(index) + ": no such mesh";
+            ModelPart part{n.name, static_cast<std::uint32_t>(out_.indices.size())};
             for (const auto& p : m_.meshes[n.mesh].primitives)
                 if (auto e = primitive(p, world); !e.empty())
                     return "mesh \"" + m_.meshes[n.mesh].name + "\": " + e;
+            part.count = static_cast<std::uint32_t>(out_.indices.size()) - part.first;
+            if (part.count > 0) out_.parts.push_back(part);
         }
         for (int child : n.children)
             if (auto e = node(child, world, depth + 1); !e.empty()) return e;
@@ -218,6 +221,13 @@ std::optional<ModelData> loadModel(const std::filesystem::path& file, std::strin
     for (const auto& v : data.vertices) {
         data.min = glm::min(data.min, v.position);
         data.max = glm::max(data.max, v.position);
+    }
+    for (ModelPart& part : data.parts) {
+        part.min = part.max = data.vertices[data.indices[part.first]].position;
+        for (std::uint32_t i = part.first; i < part.first + part.count; ++i) {
+            part.min = glm::min(part.min, data.vertices[data.indices[i]].position);
+            part.max = glm::max(part.max, data.vertices[data.indices[i]].position);
+        }
     }
     return data;
 }

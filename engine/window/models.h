@@ -36,11 +36,20 @@ constexpr float kFixed = 1.0f;
 constexpr float kPaint = 0.5f;
 constexpr float kBand = 0.0f;
 
+// The triangles of one node of the file (a model spread over a large area, such as a street network, is
+// one node a street so that the game can leave out the parts out of view).
+struct ModelPart {
+    std::string name;
+    std::uint32_t first = 0, count = 0;  // its indices
+    glm::vec3 min{0.0f}, max{0.0f};      // the box around its vertices
+};
+
 struct ModelData {
     std::vector<ModelVertex> vertices;
     std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
     glm::vec3 min{0.0f}, max{0.0f};      // the box around every vertex
     bool patterned = false;              // some surface has a pattern
+    std::vector<ModelPart> parts;        // by node, in the order of the indices; those with triangles
 };
 
 // The model in a file; none, with `error` naming the file and what is wrong, when it cannot be read.

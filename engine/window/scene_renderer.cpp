@@ -457,24 +457,35 @@ void SceneRenderer::gather() {
             if (r->model.get() && !model) continue;
             glm::mat4 matrix = o.transform().worldMatrix() *
                                glm::scale(glm::mat4(1.0f), model ? r->size : shapeScale(r->shape, r->size));
-            // The sphere around the unit shape, or around the model's box.
-            glm::vec3 lo = model ? model->min : glm::vec3(-0.5f), hi = model ? model->max : glm::vec3(0.5f);
-            glm::vec3 centre(matrix * glm::vec4((lo + hi) * 0.5f, 1.0f));
-            glm::vec3 half = (hi - lo) * 0.5f;
-            glm::vec3 axes(glm::length(glm::vec3(matrix[0])) * half.x,
-                           glm::length(glm::vec3(matrix[1])) * half.y,
-                           glm::length(glm::vec3(matrix[2])) * half.z);
-            const Material* m = r->material.get();
-            float alpha = (m ? m->color.a : 1.0f) * r->tint.a;
-            if (!model && r->shape == MeshRenderer::Shape::Plane) half.y = 0.0f;
-            glm::vec3 reach = worldReach(matrix, half);
-            bool lying = lyingSurface(reach);
-            float scale = std::max({glm::length(glm::vec3(matrix[0])), glm::length(glm::vec3(matrix[1])),
-                                    glm::length(glm::vec3(matrix[2]))});
-            items_.push_back({r, model, matrix, centre, glm::length(axes), scale, alpha < 0.999f,
-                              glm::determinant(glm::mat3(matrix)) < 0, lying, centre.y + reach.y});
+            if (!model || model->parts.empty()) {
+                glm::vec3 lo = model ? model->min : glm::vec3(-0.5f),
+                          hi = model ? model->max : glm::vec3(0.5f);
+                addItem(*r, model, nullptr, r, lo, hi, matrix);
+                continue;
+            }
+            for (const ModelPart& part : model->parts)
+                addItem(*r, model, &part, &partKeys_[{r, &part}], part.min, part.max, matrix);
         }
     });
+}
+
+void SceneRenderer::addItem(const MeshRenderer& r, const GpuModel* model, const ModelPart* part,
+                            const void* key, const glm::vec3& lo, const glm::vec3& hi,
+                            const glm::mat4& matrix) {
+    // The sphere around the unit shape, or around the model's (or part's) box.
+    glm::vec3 centre(matrix * glm::vec4((lo + hi) * 0.5f, 1.0f));
+    glm::vec3 half = (hi - lo) * 0.5f;
+    glm::vec3 axes(glm::length(glm::vec3(matrix[0])) * half.x, glm::length(glm::vec3(matrix[1])) * half.y,
+                   glm::length(glm::vec3(matrix[2])) * half.z);
+    const Material* m = r.material.get();
+    float alpha = (m ? m->color.a : 1.0f) * r.tint.a;
+    if (!model && r.shape == MeshRenderer::Shape::Plane) half.y = 0.0f;
+    glm::vec3 reach = worldReach(matrix, half);
+    bool lying = lyingSurface(reach);
+    float scale = std::max({glm::length(glm::vec3(matrix[0])), glm::length(glm::vec3(matrix[1])),
+                            glm::length(glm::vec3(matrix[2]))});
+    items_.push_back({&r, model, part, key, lo, hi, matrix, centre, glm::length(axes), scale, alpha < 0.999f,
+                      glm::determinant(glm::mat3(matrix)) < 0, lying, centre.y + reach.y});
 }
 
 const SceneRenderer::GpuModel* SceneRenderer::gpuModel(const MeshRenderer& r) {
@@ -490,6 +501,7 @@ const SceneRenderer::GpuModel* SceneRenderer::gpuModel(const MeshRenderer& r) {
             gpu.max = data->max;
             gpu.patterned = data->patterned;
             gpu.longestEdge = longestEdge(*data);
+            if (data->parts.size() > 1) gpu.parts = data->parts;
         } else {
             engine_.log().error("model \"" + asset.name() + "\": " + error);
         }
@@ -639,7 +651,7 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
             transparent.emplace_back(d, &item);
             continue;
         }
-        if (occluding && occlusion_->hidden(item.renderer, boxOf(item))) {
+        if (occluding && occlusion_->hidden(item.key, boxOf(item))) {
             ++stats_.occluded;
             continue;
         }
@@ -668,9 +680,9 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     for (const Ordered& o : opaque) {
-        int count = occluding && occlusion_->counts(o.item->renderer) ? 2 : 1;
+        int count = occluding && occlusion_->counts(o.item->key) ? 2 : 1;
         profiled(costOf(*o.item, lights), main, count, [&] {
-            if (occluding) occlusion_->beginDrawn(o.item->renderer);
+            if (occluding) occlusion_->beginDrawn(o.item->key);
             drawItem(*o.item, lights);
             if (occluding) occlusion_->endDrawn();
         });
@@ -701,7 +713,7 @@ MeshCost SceneRenderer::costOf(const Item& item, const Lights& lights) const {
     if (!profiling_) return {};
     Variant v = variantOf(item, lights);
     MeshCost cost;
-    cost.what = item.renderer->object().path();
+    cost.what = item.renderer->object().path() + (item.part ? "#" + item.part->name : "");
     cost.variant = std::string(v.textured ? "textured" : "flat") + (v.smooth ? " smooth" : "") +
                    (v.fog == 1   ? " fog/vertex"
                     : v.fog == 2 ? " fog/pixel"
@@ -712,8 +724,7 @@ MeshCost SceneRenderer::costOf(const Item& item, const Lights& lights) const {
 
 // The placement of the unit cube on the box around a mesh.
 glm::mat4 SceneRenderer::boxOf(const Item& item) {
-    glm::vec3 lo = item.gpuModel ? item.gpuModel->min : glm::vec3(-0.5f);
-    glm::vec3 hi = item.gpuModel ? item.gpuModel->max : glm::vec3(0.5f);
+    const glm::vec3 &lo = item.lo, &hi = item.hi;
     return item.model * glm::scale(glm::translate(glm::mat4(1.0f), (lo + hi) * 0.5f), hi - lo);
 }
 
@@ -721,9 +732,7 @@ glm::mat4 SceneRenderer::boxOf(const Item& item) {
 // ground plane under it and a wall before what stands behind it, so hidden pixels are not shaded.
 float SceneRenderer::nearestDistance(const Item& item, const glm::vec3& eye) {
     glm::vec3 local = glm::vec3(glm::inverse(item.model) * glm::vec4(eye, 1.0f));
-    glm::vec3 lo = item.gpuModel ? item.gpuModel->min : glm::vec3(-0.5f);
-    glm::vec3 hi = item.gpuModel ? item.gpuModel->max : glm::vec3(0.5f);
-    glm::vec3 nearest = glm::clamp(local, lo, hi);
+    glm::vec3 nearest = glm::clamp(local, item.lo, item.hi);
     if (!item.gpuModel && item.renderer->shape == MeshRenderer::Shape::Plane) nearest.y = 0;
     return glm::distance(glm::vec3(item.model * glm::vec4(nearest, 1.0f)), eye);
 }
@@ -958,9 +967,12 @@ void SceneRenderer::drawItem(const Item& item, const Lights& lights) {
     setFaceCulling(item);
     const Mesh& mesh = meshOf(item);
     glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    GLsizei count = item.part ? static_cast<GLsizei>(item.part->count) : mesh.count;
+    std::size_t first = item.part ? item.part->first : 0;
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
     ++stats_.drawCalls;
-    stats_.triangles += mesh.count / 3;
+    stats_.triangles += count / 3;
 }
 
 }  // namespace engine::window

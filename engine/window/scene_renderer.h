@@ -21,6 +21,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/window/gl.h"
+#include "engine/window/models.h"
 
 namespace engine {
 class Camera;
@@ -102,12 +103,18 @@ private:
     struct GpuModel {
         Mesh mesh;
         glm::vec3 min{0.0f}, max{0.0f};
+        // A model of several parts (models.h) is drawn part by part, each one left out on its own when
+        // it is out of view or hidden; empty for a model of one part.
+        std::vector<ModelPart> parts;
         bool patterned = false;    // windows or tiles drawn per pixel (see models.h)
         float longestEdge = 0.0f;  // of its triangles, in the model's units
     };
     struct Item {
         const MeshRenderer* renderer;
         const GpuModel* gpuModel;  // null for the shapes
+        const ModelPart* part;     // null for the whole mesh
+        const void* key;           // what the occlusion test knows it by
+        glm::vec3 lo, hi;          // its box, in the mesh's units
         glm::mat4 model;
         glm::vec3 centre;
         float radius;
@@ -136,6 +143,8 @@ private:
     };
 
     void gather();
+    void addItem(const MeshRenderer& r, const GpuModel* model, const ModelPart* part, const void* key,
+                 const glm::vec3& lo, const glm::vec3& hi, const glm::mat4& matrix);
     void gatherLights(Lights& lights) const;
     void drawCamera(const Camera& camera, int width, int height, const Lights& lights, bool main);
     static glm::mat4 boxOf(const Item& item);
@@ -176,6 +185,8 @@ private:
     Mesh meshes_[4];
     std::map<std::pair<int, int>, Mesh> planeGrids_;  // by cells across and along
     std::map<std::string, GpuModel> models_;          // by file, read on first use
+    // The occlusion test's keys for the parts of models, by renderer and part (the nodes' addresses).
+    std::map<std::pair<const MeshRenderer*, const ModelPart*>, char> partKeys_;
     Mesh sky_;
     std::vector<Item> items_;
     std::vector<const Item*> order_;

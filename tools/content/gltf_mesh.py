@@ -184,9 +184,11 @@ def rounded_outline(half_width, bottom, top, radius, segments=4):
 
 
 def write_gltf(mesh, path, name):
-    """Writes `mesh` as a glTF 2.0 file with one node, one mesh and its primitives."""
+    """Writes `mesh` as a glTF 2.0 file with one node, one mesh and its primitives; `mesh` may instead be
+    a list of (name, Mesh) parts, each its own node and mesh (the game leaves out the parts out of view)."""
+    parts = mesh if isinstance(mesh, list) else [(name, mesh)]
     blob = bytearray()
-    views, accessors, primitives, materials = [], [], [], []
+    views, accessors, materials, meshes = [], [], [], []
 
     def add_view(data, target):
         while len(blob) % 4:
@@ -205,31 +207,39 @@ def write_gltf(mesh, path, name):
         accessors.append(acc)
         return len(accessors) - 1
 
-    order = [m for m in (PAINT, BAND, FIXED) if m in mesh.parts]
-    for material in order:
-        pos, nor, col, idx = mesh.parts[material]
-        attributes = {"POSITION": add_accessor(pos, "VEC3", 3), "NORMAL": add_accessor(nor, "VEC3", 0)}
-        if material == FIXED:
-            attributes["COLOR_0"] = add_accessor(col, "VEC4", 4)
-            if any(share != (0.0, 0.0) for share in mesh.shares):
-                attributes["TEXCOORD_0"] = add_accessor(mesh.cells, "VEC2", 2)
-                attributes["TEXCOORD_1"] = add_accessor(mesh.shares, "VEC2", 2)
-                attributes["COLOR_1"] = add_accessor(mesh.glass, "VEC4", 4)
-        iview = add_view(struct.pack(f"<{len(idx)}I", *idx), 34963)
-        accessors.append({"bufferView": iview, "componentType": 5125, "count": len(idx), "type": "SCALAR"})
+    def material_index(material):
+        for i, m in enumerate(materials):
+            if m["name"] == material:
+                return i
         materials.append({"name": material, "pbrMetallicRoughness": {
             "baseColorFactor": [0.9, 0.75, 0.2, 1] if material == PAINT else
             [0.2, 0.25, 0.45, 1] if material == BAND else [1, 1, 1, 1],
             "metallicFactor": 0.0, "roughnessFactor": 0.8}})
-        primitives.append({"attributes": attributes, "indices": len(accessors) - 1,
-                           "material": len(materials) - 1, "mode": 4})
+        return len(materials) - 1
+
+    for part_name, part in parts:
+        primitives = []
+        for material in [m for m in (PAINT, BAND, FIXED) if m in part.parts]:
+            pos, nor, col, idx = part.parts[material]
+            attributes = {"POSITION": add_accessor(pos, "VEC3", 3), "NORMAL": add_accessor(nor, "VEC3", 0)}
+            if material == FIXED:
+                attributes["COLOR_0"] = add_accessor(col, "VEC4", 4)
+                if any(share != (0.0, 0.0) for share in part.shares):
+                    attributes["TEXCOORD_0"] = add_accessor(part.cells, "VEC2", 2)
+                    attributes["TEXCOORD_1"] = add_accessor(part.shares, "VEC2", 2)
+                    attributes["COLOR_1"] = add_accessor(part.glass, "VEC4", 4)
+            iview = add_view(struct.pack(f"<{len(idx)}I", *idx), 34963)
+            accessors.append({"bufferView": iview, "componentType": 5125, "count": len(idx), "type": "SCALAR"})
+            primitives.append({"attributes": attributes, "indices": len(accessors) - 1,
+                               "material": material_index(material), "mode": 4})
+        meshes.append({"name": part_name, "primitives": primitives})
 
     doc = {
         "asset": {"version": "2.0", "generator": "Busline content tools (tools/content/make_models.py)"},
         "scene": 0,
-        "scenes": [{"nodes": [0]}],
-        "nodes": [{"name": name, "mesh": 0}],
-        "meshes": [{"name": name, "primitives": primitives}],
+        "scenes": [{"nodes": list(range(len(parts)))}],
+        "nodes": [{"name": part_name, "mesh": i} for i, (part_name, _) in enumerate(parts)],
+        "meshes": meshes,
         "materials": materials,
         "buffers": [{"byteLength": len(blob),
                      "uri": "data:application/octet-stream;base64," + base64.b64encode(bytes(blob)).decode()}],

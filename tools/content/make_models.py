@@ -357,10 +357,13 @@ def street_markings(m, axis, fixed, s0, s1, crossings, road_half=ROAD_HALF):
 def streets():
     """The street network's surface details, in the scene's world coordinates: centre lines (dashed),
     edge lines, zebra crossings before the junctions, raised pavements with kerbs along the city's
-    streets, and street lamps on them. One model, so the whole network is a few draw calls."""
-    m = Mesh()
+    streets, and street lamps on them. One model of a part for each stretch of street between two
+    junctions: the game draws the parts in view, and leaves fog out of those that are all near."""
+    parts = []
     for axis, fixed, a, b, crossings, railway in street_segments():
-        for s0, s1 in free_spans(a, b, crossings, railway):
+        for k, (s0, s1) in enumerate(free_spans(a, b, crossings, railway)):
+            m = Mesh()
+            parts.append((f"{'EW' if axis == 'x' else 'NS'}_{fixed:g}_{k}", m))
             street_markings(m, axis, fixed, s0, s1, crossings)
             for side, p0, p1, c0, c1 in pavements(axis, fixed, s0, s1):
                 raised(m, axis, fixed, p0, p1, c0, c1, 0.15, PAVEMENT, KERB)
@@ -369,7 +372,7 @@ def streets():
                 while t < p1 - 5:
                     street_lamp(m, axis, fixed, t, side)
                     t += 70.0
-    return m
+    return parts
 
 
 def pavements(axis, fixed, s0, s1):
@@ -393,6 +396,7 @@ CITY_FLOOR = (-520.0, 40.0, -500.0, 20.0)
 PLAZA = (0.5, 0.5, 0.52)
 FLOOR_TUCK = 0.25  # how far the floor reaches under what covers it, and its pieces under each other
 FLOOR_CELL = 25.0  # the longest side of a piece, so that the fog worked out at its corners holds
+FLOOR_TILE, FLOOR_TILE_AT = 160.0, (-320.0, -480.0)  # the parts: tiles of the street grid's blocks
 
 
 def covered_floor():
@@ -435,15 +439,30 @@ def floor_rectangles(bounds, holes):
     return done
 
 
+def tiled(rectangles):
+    """The rectangles cut at the lines between the tiles of FLOOR_TILE metres."""
+    def cuts(a, b, at):
+        first = math.floor((a - at) / FLOOR_TILE) + 1
+        lines = [at + k * FLOOR_TILE for k in range(first, math.ceil((b - at) / FLOOR_TILE))]
+        edges = [a] + [t for t in lines if a < t < b] + [b]
+        return list(zip(edges, edges[1:]))
+    return [(xa, xb, za, zb) for x0, x1, z0, z1 in rectangles
+            for xa, xb in cuts(x0, x1, FLOOR_TILE_AT[0]) for za, zb in cuts(z0, z1, FLOOR_TILE_AT[1])]
+
+
 def city_floor():
     """The city's paved floor without the parts the streets cover: a software rasteriser pays for
     every pixel of a surface, also for those that lose the depth test to the road drawn over them.
     Each piece reaches FLOOR_TUCK under its neighbours and under the streets, so that no crack between
-    pieces lets the background through; none is longer than FLOOR_CELL."""
-    m = Mesh()
+    pieces lets the background through; none is longer than FLOOR_CELL. One part a tile of the street
+    grid, so that the game leaves out the tiles out of view or hidden behind the blocks."""
+    tiles = {}
     bx0, bx1, bz0, bz1 = CITY_FLOOR
     cx, cz = (bx0 + bx1) / 2, (bz0 + bz1) / 2
-    for x0, x1, z0, z1 in floor_rectangles(CITY_FLOOR, covered_floor()):
+    for x0, x1, z0, z1 in tiled(floor_rectangles(CITY_FLOOR, covered_floor())):
+        tile = (math.floor(((x0 + x1) / 2 - FLOOR_TILE_AT[0]) / FLOOR_TILE),
+                math.floor(((z0 + z1) / 2 - FLOOR_TILE_AT[1]) / FLOOR_TILE))
+        m = tiles.setdefault(tile, Mesh())
         x0, z0 = max(bx0, x0 - FLOOR_TUCK), max(bz0, z0 - FLOOR_TUCK)
         x1, z1 = min(bx1, x1 + FLOOR_TUCK), min(bz1, z1 + FLOOR_TUCK)
         nx, nz = math.ceil((x1 - x0) / FLOOR_CELL), math.ceil((z1 - z0) / FLOOR_CELL)
@@ -453,7 +472,7 @@ def city_floor():
             for j in range(nz):
                 m.quad((xs[i], 0, zs[j + 1]), (xs[i + 1], 0, zs[j + 1]), (xs[i + 1], 0, zs[j]), (xs[i], 0, zs[j]),
                        PLAZA)
-    return m
+    return [(f"Tile_{i}_{j}", tiles[(i, j)]) for i, j in sorted(tiles)]
 
 
 def second_streets():
@@ -711,7 +730,8 @@ def main():
         mesh = build()
         write_gltf(mesh, MODELS / f"{name}.gltf", name)
         assets.append({"type": "Model", "name": f"model_{name}", "file": f"{name}.gltf"})
-        print(f"{name}: {mesh.triangles()} triangles")
+        parts = mesh if isinstance(mesh, list) else [(name, mesh)]
+        print(f"{name}: {sum(part.triangles() for _, part in parts)} triangles in {len(parts)} part(s)")
     with open(ASSETS, "w") as f:
         json.dump({"assets": assets}, f, indent=1)
         f.write("\n")

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include <glm/geometric.hpp>
 
@@ -171,6 +172,44 @@ TEST(Models, FromOutsideTheNearestSurfaceFacesTheViewer) {
                         }
         EXPECT_GT(met, 60) << file;
         EXPECT_EQ(facing, met) << file << ": surfaces seen from outside that face away";
+    }
+}
+
+// A model spread over the city is read as parts, one a node of the file, in the file's order: together
+// they hold every triangle once, and each one's box is the box of its own triangles. A model of one
+// node is one part.
+TEST(Models, AModelOfSeveralNodesIsReadAsItsParts) {
+    for (auto [file, several] :
+         {std::pair{"route_streets.gltf", true}, std::pair{"route_city_floor.gltf", true},
+          std::pair{"bus_city.gltf", false}}) {
+        std::string error;
+        auto m = loadModel(content() / "models" / file, error);
+        ASSERT_TRUE(m.has_value()) << error;
+        if (!several) {
+            ASSERT_EQ(m->parts.size(), 1u) << file;
+            EXPECT_EQ(m->parts[0].count, m->indices.size()) << file;
+            continue;
+        }
+        ASSERT_GT(m->parts.size(), 10u) << file;
+        std::uint32_t next = 0;
+        std::set<std::string> names;
+        for (const auto& part : m->parts) {
+            EXPECT_EQ(part.first, next) << file << " " << part.name;
+            EXPECT_EQ(part.count % 3, 0u);
+            next = part.first + part.count;
+            names.insert(part.name);
+            glm::vec3 lo(1e9f), hi(-1e9f);
+            for (std::uint32_t i = part.first; i < next && i < m->indices.size(); ++i) {
+                lo = glm::min(lo, m->vertices[m->indices[i]].position);
+                hi = glm::max(hi, m->vertices[m->indices[i]].position);
+            }
+            EXPECT_EQ(part.min, lo) << file << " " << part.name;
+            EXPECT_EQ(part.max, hi) << file << " " << part.name;
+            EXPECT_LT(glm::distance(lo, hi), 0.5f * glm::distance(m->min, m->max))
+                << file << " " << part.name;
+        }
+        EXPECT_EQ(next, m->indices.size()) << file;
+        EXPECT_EQ(names.size(), m->parts.size()) << file << ": each part has its own name";
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/ads/ad_network.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "engine/window/models.h"
 #include "engine/window/occlusion.h"
 #include "engine/window/picture_checks.h"
 #include "engine/window/window_harness.h"
@@ -198,6 +199,44 @@ TEST_F(RenderTest, AMeshHiddenBehindAnotherIsLeftOutUntilItIsUncoveredOrTheViewC
     mainCamera().object().transform().setPosition({1, 3, 4});
     pictures(1);
     EXPECT_EQ(session().renderStats().occluded, 0);
+}
+
+// A model spread over a wide area (the route's street network, a part for each stretch between two
+// junctions) is drawn part by part: the stretch ahead of the camera is drawn, those out of view are left
+// out, and so are their triangles.
+TEST_F(RenderTest, AModelOfManyPartsDrawsOnlyThePartsInView) {
+    auto pictures = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            frame();
+            session().finishDrawing();
+        }
+    };
+    object("Bus").setActive(false);
+    pictures(2);
+    engine::window::RenderStats before = session().renderStats();
+    auto asset = std::make_unique<engine::Model>();
+    asset->setName("streets");
+    asset->file = std::string(BUSLINE_CONTENT_DIR) + "/models/route_streets.gltf";
+    auto& streets = static_cast<engine::Model&>(engine().assets().add(std::move(asset)));
+    std::string error;
+    auto data = engine::window::loadModel(streets.file, error);
+    ASSERT_TRUE(data.has_value()) << error;
+    ASSERT_GT(data->parts.size(), 10u);
+    // Laid so that the middle of its first stretch lies on the ground 30 m ahead of the camera.
+    const engine::Transform& eye = mainCamera().object().transform();
+    glm::vec3 ahead = eye.forward();
+    glm::vec3 spot = eye.position() + glm::normalize(glm::vec3(ahead.x, 0, ahead.z)) * 30.0f;
+    glm::vec3 middle = (data->parts.front().min + data->parts.front().max) * 0.5f;
+    engine::SceneObject& o = engine().world().createObject("Streets");
+    o.transform().setPosition({spot.x - middle.x, 0.01f, spot.z - middle.z});
+    o.addComponent<engine::MeshRenderer>().model = engine::Ref<engine::Model>(&streets);
+    pictures(2);
+    const engine::window::RenderStats& after = session().renderStats();
+    EXPECT_GE(after.drawn - before.drawn, 1) << "the stretch ahead";
+    EXPECT_GE(after.culled - before.culled, static_cast<int>(data->parts.size()) / 2)
+        << "stretches out of view";
+    EXPECT_LT(after.triangles - before.triangles, static_cast<int>(data->indices.size() / 3) / 2);
+    EXPECT_GT(after.triangles - before.triangles, 0);
 }
 
 TEST_F(RenderTest, AMeshWhollyUnderABannerIsLeftOutAndShowsInTheFirstPictureAfterTheBannerGoes) {
