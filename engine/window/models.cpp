@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
+#include <glm/vector_relational.hpp>
 
 namespace engine::window {
 
@@ -98,6 +99,33 @@ glm::mat4 nodeMatrix(const tinygltf::Node& n) {
     return m;
 }
 
+// A point of three numbers from a glTF value; false when it is anything else.
+bool readPoint(const tinygltf::Value& v, glm::vec3& out) {
+    if (!v.IsArray() || v.ArrayLen() != 3) return false;
+    for (int k = 0; k < 3; ++k) {
+        if (!v.Get(k).IsNumber()) return false;
+        out[k] = static_cast<float>(v.Get(k).GetNumberAsDouble());
+    }
+    return true;
+}
+
+// The mesh's `inside` box (see models.h) placed by `world`, which may move and scale it but not turn it.
+std::string readInside(const tinygltf::Value& extras, const glm::mat4& world, std::optional<Box>& out) {
+    if (!extras.IsObject() || !extras.Has("inside")) return "";
+    const tinygltf::Value& inside = extras.Get("inside");
+    Box box;
+    if (!inside.IsObject() || !readPoint(inside.Get("min"), box.min) ||
+        !readPoint(inside.Get("max"), box.max) || glm::any(glm::greaterThanEqual(box.min, box.max)))
+        return "extras \"inside\" is not {\"min\": [x, y, z], \"max\": [x, y, z]} with min below max";
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (i != j && world[i][j] != 0.0f) return "extras \"inside\": the node turns the room's box";
+    if (out) return "extras \"inside\": a second room in the file";
+    glm::vec3 a(world * glm::vec4(box.min, 1.0f)), b(world * glm::vec4(box.max, 1.0f));
+    out = Box{glm::min(a, b), glm::max(a, b)};
+    return "";
+}
+
 class Reader {
 public:
     Reader(const tinygltf::Model& m, ModelData& out) : m_(m), out_(out) {}
@@ -111,9 +139,11 @@ public:
             if (n.mesh >= static_cast<int>(m_.meshes.size()))
                 return "node " + std::to_string(index) + ": no such mesh";
             ModelPart part{n.name, static_cast<std::uint32_t>(out_.indices.size())};
-            for (const auto& p : m_.meshes[n.mesh].primitives)
-                if (auto e = primitive(p, world); !e.empty())
-                    return "mesh \"" + m_.meshes[n.mesh].name + "\": " + e;
+            const tinygltf::Mesh& mesh = m_.meshes[n.mesh];
+            for (const auto& p : mesh.primitives)
+                if (auto e = primitive(p, world); !e.empty()) return "mesh \"" + mesh.name + "\": " + e;
+            if (auto e = readInside(mesh.extras, world, out_.inside); !e.empty())
+                return "mesh \"" + mesh.name + "\": " + e;
             part.count = static_cast<std::uint32_t>(out_.indices.size()) - part.first;
             if (part.count > 0) out_.parts.push_back(part);
         }

@@ -9,6 +9,10 @@
 // quad however many windows or tiles it shows: TEXCOORD_0 places its vertices in the pattern's cells,
 // TEXCOORD_1 is the share of a cell (across, up) that is glass (0, 0 none; negative: every other cell, a
 // checkerboard), COLOR_1 the colour of the glass or of every other tile.
+//
+// A closed room names in its mesh's extras the box of the eyes that see nothing but its inner faces
+// whichever way they look: `"extras": {"inside": {"min": [x, y, z], "max": [x, y, z]}}`. No sky shows to
+// an eye in there, and every pixel of its picture is the room's or of something standing in the room.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +40,10 @@ constexpr float kFixed = 1.0f;
 constexpr float kPaint = 0.5f;
 constexpr float kBand = 0.0f;
 
+struct Box {
+    glm::vec3 min{0.0f}, max{0.0f};
+};
+
 // The triangles of one node of the file (a model spread over a large area, such as a street network, is
 // one node a street so that the game can leave out the parts out of view).
 struct ModelPart {
@@ -50,6 +58,7 @@ struct ModelData {
     glm::vec3 min{0.0f}, max{0.0f};      // the box around every vertex
     bool patterned = false;              // some surface has a pattern
     std::vector<ModelPart> parts;        // by node, in the order of the indices; those with triangles
+    std::optional<Box> inside;           // a closed room: where an eye sees only its inner faces
 };
 
 // The model in a file; none, with `error` naming the file and what is wrong, when it cannot be read.

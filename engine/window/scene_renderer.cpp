@@ -501,6 +501,7 @@ const SceneRenderer::GpuModel* SceneRenderer::gpuModel(const MeshRenderer& r) {
             gpu.max = data->max;
             gpu.patterned = data->patterned;
             gpu.longestEdge = longestEdge(*data);
+            gpu.inside = data->inside;
             if (data->parts.size() > 1) gpu.parts = data->parts;
         } else {
             engine_.log().error("model \"" + asset.name() + "\": " + error);
@@ -610,8 +611,14 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height, cons
     look.farClip = std::max(camera.farClip, camera.nearClip + 0.01f);
     glm::vec3 clear = sky ? look.horizon : rgb(camera.background);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    // In a closed room every pixel is the room's or of something in it: neither the sky nor the colour
+    // behind them would show anywhere.
+    bool enclosed = inClosedRoom(camera, static_cast<float>(w) / h);
+    if (main) stats_.enclosed = enclosed;
+    if (enclosed) sky = nullptr;
+    GLbitfield clearing = GL_DEPTH_BUFFER_BIT | (enclosed ? 0 : GL_COLOR_BUFFER_BIT);
     if (main && profiling_) profile_.clear();
-    profiled(MeshCost{"clear", {}}, main, 0, [] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
+    profiled(MeshCost{"clear", {}}, main, 0, [&] { glClear(clearing); });
     // The clear above takes the whole view (a software rasteriser clears whole tiles quickest); the
     // meshes leave out the rows covered over the scene (OpenGL counts rows from the bottom).
     if (main && (coveredTop_ > 0 || coveredBottom_ > 0)) {
@@ -720,6 +727,32 @@ MeshCost SceneRenderer::costOf(const Item& item, const Lights& lights) const {
                                  : "") +
                    (v.lamps ? " lamps:" + std::to_string(v.lamps) : "") + (v.pattern ? " pattern" : "");
     return cost;
+}
+
+// Whether the camera's eye is in a closed room, far enough from its walls that the near plane does not cut
+// them, with the whole room nearer than the far clip.
+bool SceneRenderer::inClosedRoom(const Camera& camera, float aspect) const {
+    float nearClip = std::max(camera.nearClip, 0.01f);
+    float farClip = std::max(camera.farClip, nearClip + 0.01f);
+    float slope = std::tan(glm::radians(std::clamp(camera.fov, 1.0f, 179.0f)) * 0.5f);
+    // How far the near plane's corners are from the eye.
+    float reach = nearClip * std::sqrt(1.0f + slope * slope * (1.0f + aspect * aspect));
+    glm::vec3 eye = camera.object().transform().position();
+    for (const Item& item : items_) {
+        if (!item.gpuModel || !item.gpuModel->inside || item.transparent) continue;
+        const Box& inside = *item.gpuModel->inside;
+        glm::vec3 scale(glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                        glm::length(glm::vec3(item.model[2])));
+        float margin = reach / std::min({scale.x, scale.y, scale.z});
+        glm::vec3 local(glm::inverse(item.model) * glm::vec4(eye, 1.0f));
+        if (glm::any(glm::lessThan(local, inside.min + margin)) ||
+            glm::any(glm::greaterThan(local, inside.max - margin)))
+            continue;
+        glm::vec3 lo = item.gpuModel->min, hi = item.gpuModel->max;
+        glm::vec3 farthest = glm::mix(hi, lo, glm::vec3(glm::greaterThan(local * 2.0f, lo + hi)));
+        if (glm::distance(glm::vec3(item.model * glm::vec4(farthest, 1.0f)), eye) < farClip) return true;
+    }
+    return false;
 }
 
 // The placement of the unit cube on the box around a mesh.

@@ -12,6 +12,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ struct RenderStats {
     int triangles = 0;
     int programSwitches = 0;
     bool skyBehind = false;  // the main camera's sky was drawn behind the opaque meshes (see drawSkyBehind)
+    bool enclosed = false;   // the main camera's eye was in a closed room: no sky, no colour cleared
 };
 
 // What one mesh of the main camera's picture cost, measured with the rasteriser waited for around it
@@ -106,8 +108,9 @@ private:
         // A model of several parts (models.h) is drawn part by part, each one left out on its own when
         // it is out of view or hidden; empty for a model of one part.
         std::vector<ModelPart> parts;
-        bool patterned = false;    // windows or tiles drawn per pixel (see models.h)
-        float longestEdge = 0.0f;  // of its triangles, in the model's units
+        bool patterned = false;     // windows or tiles drawn per pixel (see models.h)
+        float longestEdge = 0.0f;   // of its triangles, in the model's units
+        std::optional<Box> inside;  // a closed room (see models.h)
     };
     struct Item {
         const MeshRenderer* renderer;
@@ -149,6 +152,7 @@ private:
     void drawCamera(const Camera& camera, int width, int height, const Lights& lights, bool main);
     static glm::mat4 boxOf(const Item& item);
     static float nearestDistance(const Item& item, const glm::vec3& eye);
+    bool inClosedRoom(const Camera& camera, float aspect) const;
     void setCameraUniforms(ShaderProgram& shader, const CameraLook& look, const Lights& lights);
     void drawSky(const CameraLook& look);
     struct MeshProgram {

@@ -12,6 +12,9 @@ facade is one quad: TEXCOORD_0 places the vertex in the pattern's cells, TEXCOOR
 a cell (across, up) that is glass (0, 0: no pattern; -1, -1: a checkerboard of its cells), and COLOR_1
 the glass's (or every other tile's) colour.
 
+A mesh may carry extras the game reads: `inside`, the box ({"min": [x, y, z], "max": [x, y, z]}) within
+which an eye sees nothing but the model's own inner faces whichever way it looks (a closed room).
+
 Coordinates as in the game: metres, +Y up, the front of a vehicle toward -Z, the origin on the ground.
 Triangles wind counter-clockwise seen from outside.
 """
@@ -45,6 +48,8 @@ class Mesh:
         self.parts = {}
         # for the vertices of the "fixed" part: pattern cells, glass share, glass colour
         self.cells, self.shares, self.glass = [], [], []
+        # what the game reads from the mesh's extras (see above)
+        self.extras = {}
 
     def _part(self, material):
         return self.parts.setdefault(material, ([], [], [], []))
@@ -233,6 +238,8 @@ def write_gltf(mesh, path, name):
             primitives.append({"attributes": attributes, "indices": len(accessors) - 1,
                                "material": material_index(material), "mode": 4})
         meshes.append({"name": part_name, "primitives": primitives})
+        if part.extras:
+            meshes[-1]["extras"] = part.extras
 
     doc = {
         "asset": {"version": "2.0", "generator": "Busline content tools (tools/content/make_models.py)"},

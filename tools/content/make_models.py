@@ -661,32 +661,48 @@ def lorry():
 
 
 def showroom():
-    """The showroom's floor and its four walls, in the showroom's coordinates: a tiled floor, walls of
-    panels with a skirting and a row of lamps. Flat colours only (a picture on the floor and walls filled
-    most of the menu's screen and cost the most of its frame). The menu's camera turns round the bus in the
-    middle, so the room is closed on every side: with two walls, half the turn looked out at the sky."""
+    """The showroom: a tiled floor, four walls of panels with a skirting and a row of lamps, and a ceiling,
+    in the showroom's coordinates. Flat colours only (a picture on the floor and walls filled most of the
+    menu's screen and cost the most of its frame). The menu's camera turns round the bus in the middle, so
+    the room is closed on every side: with two walls, half the turn looked out at the sky.
+
+    Closed, it hides the world from an eye inside it, which the mesh's extras say (`inside`: the box of
+    such eyes), so the game draws no sky there and leaves the colour behind the room uncleared. The floor,
+    the walls and the ceiling each reach a little past the faces they meet, so that no pixel of a seam can
+    fall between them; the parts past a corner stand outside the room, hidden behind the other face."""
     m = Mesh()
-    tile = 3.0
-    # The tiles are a checkerboard the game draws per pixel: one quad for the whole floor.
-    x0, x1, z0, z1 = -10 * tile, 10 * tile, -6 * tile, 10 * tile
-    m.patterned_quad((x0, 0, z1), (x1, 0, z1), (x1, 0, z0), (x0, 0, z0), (0.23, 0.24, 0.27),
-                     ((-10, 10), (10, 10), (10, -6), (-10, -6)), (-1.0, -1.0), (0.29, 0.3, 0.33))
+    tile, past = 3.0, 0.25
     # The walls' planes (back, front at z; left, right at x), each facing the room's middle; the front and
     # right ones stand as far out as the back and left ones, clear of the camera's circle round the bus.
     back, front, side, right, top = -17.75, 17.75, -21.75, 21.75, 14.0
+    # The tiles are a checkerboard the game draws per pixel: one quad for the whole floor.
+    x0, x1, z0, z1 = side - past, right + past, back - past, front + past
+    m.patterned_quad((x0, 0, z1), (x1, 0, z1), (x1, 0, z0), (x0, 0, z0), (0.23, 0.24, 0.27),
+                     tuple((x / tile, z / tile) for x, z in ((x0, z1), (x1, z1), (x1, z0), (x0, z0))),
+                     (-1.0, -1.0), (0.29, 0.3, 0.33))
+    # The walls' panels keep their places along the whole run they had when it reached past the corners.
     for z, facing in ((back, 1), (front, -1)):
-        wall(m, lambda u, y, o=0.0: (u, y, z + facing * o), -30.0, 15, facing, top,
+        wall(m, lambda u, y, o=0.0: (u, y, z + facing * o), -30.0, 15, (side - past, right + past), facing, top,
              ((0.3, 0.33, 0.4), (0.27, 0.3, 0.37)), 14)
     for x, facing in ((side, 1), (right, -1)):
-        wall(m, lambda u, y, o=0.0: (x + facing * o, y, -u), -30.0, 15, facing, top,
+        wall(m, lambda u, y, o=0.0: (x + facing * o, y, -u), -30.0, 15, (back - past, front + past), facing, top,
              ((0.28, 0.31, 0.38), (0.25, 0.28, 0.35)), 14)
+    # The ceiling, facing down; the camera looks at the bus and never sees it.
+    m.quad((x0, top, z0), (x1, top, z0), (x1, top, z1), (x0, top, z1), (0.2, 0.22, 0.27))
+    m.extras["inside"] = {"min": [side, 0.0, back], "max": [right, top, front]}
     return m
 
 
-def wall(m, at, start, panels, facing, top, shades, lamps):
+def wall(m, at, start, panels, reach, facing, top, shades, lamps):
     """A wall of `panels` panels 4 m wide from `start` along its run (`at(u, y, offset)` places a point of
-    it, `offset` towards the room), with a dark skirting and a row of `lamps` lamps 9 m up."""
+    it, `offset` towards the room), with a dark skirting and a row of `lamps` lamps 9 m up, all cut to the
+    part of the run within `reach`."""
+    lo, hi = reach
+
     def quad(u0, u1, y0, y1, offset, colour):
+        u0, u1 = max(u0, lo), min(u1, hi)
+        if u1 <= u0:
+            return
         # Wound so that its front faces the room.
         a, b = (u0, u1) if facing > 0 else (u1, u0)
         m.quad(at(a, y0, offset), at(b, y0, offset), at(b, y1, offset), at(a, y1, offset), colour)

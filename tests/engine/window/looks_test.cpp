@@ -5,11 +5,14 @@
 // as a player would reach it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 
 #include "app/runner/runner.h"
 #include "engine/core/reflection.h"
+#include "engine/window/gl.h"
 #include "engine/window/picture_checks.h"
 #include "engine/window/window_harness.h"
 #include "tests/support/temp_dir.h"
@@ -55,10 +58,9 @@ protected:
         if (!v) throw std::runtime_error("no camera");
         return *v;
     }
-    // Whether the UI or a banner covers a window pixel.
-    bool covered(glm::vec2 px) {
+    // Whether a banner covers a window pixel.
+    bool underBanner(glm::vec2 px) {
         glm::vec2 c = session_->canvas().toCanvas(px);
-        if (session_->layout().hit(c) >= 0) return true;
         if (auto* net = runner_->engine().service<engine::ads::AdNetwork>())
             for (auto& b : net->banners())
                 if (b->visible()) {
@@ -66,6 +68,10 @@ protected:
                     if (c.x >= r.min.x && c.x <= r.max.x && c.y >= r.min.y && c.y <= r.max.y) return true;
                 }
         return false;
+    }
+    // Whether the UI or a banner covers a window pixel.
+    bool covered(glm::vec2 px) {
+        return session_->layout().hit(session_->canvas().toCanvas(px)) >= 0 || underBanner(px);
     }
     // Window pixels on a grid that nothing drawn over the scene covers.
     template <class F>
@@ -277,6 +283,53 @@ TEST_F(LooksTest, TheShowroomWallsShowThroughATurnAfterALevelAndItsAdvert) {
     run("ads close\nwaitfor scene mainmanu within 5\n");
     turn("showroom_turn_again_");
     session_->setDrawing(false);
+}
+
+// The showroom is a closed room: from anywhere in it, whichever way the eye looks, every pixel of the 3D
+// picture is the room's or of what stands in it, so neither the sky nor a cleared colour is drawn behind
+// it. Before each picture the window is filled with a colour the showroom has nowhere: none of it may be
+// left (a seam between the room's faces, a face missing, a view through the near plane). Seen from
+// outside, the sky and the clear are back.
+TEST_F(LooksTest, InTheClosedShowroomEveryPixelIsTheRoomsWhereverTheEyeLooks) {
+    run("load mainmanu\nframes 2\n");
+    engine::SceneObject* camera = world().find("ShowroomCamera");
+    ASSERT_NE(camera, nullptr);
+    struct Look {
+        const char* what;
+        glm::vec3 eye, target;
+        bool inside;
+    };
+    for (const Look& look : {
+             Look{"the menu's view", {11, 4.5f, 12}, {0, 1, 0}, true},
+             Look{"up at the ceiling", {0, 7, 0}, {0.5f, 14, 0.2f}, true},
+             Look{"down at the floor", {6, 3, 6}, {6.2f, 0, 6.5f}, true},
+             Look{"into a low corner", {-19, 1, -15}, {-22, 0, -18}, true},
+             Look{"into a high corner", {20, 13, 16}, {22, 14, 18}, true},
+             Look{"along the back wall", {-20, 6, -16.5f}, {20, 5, -17.5f}, true},
+             Look{"from a wall across the room", {0, 2, 17.3f}, {0, 3, -18}, true},
+             Look{"from above the roof", {0, 40, 60}, {0, 0, 0}, false},
+         }) {
+        camera->transform().setPosition(look.eye);
+        camera->transform().lookAt(look.target);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        session_->drawScene();
+        Pixels p = session_->capture();
+        std::string error;
+        std::string name = std::string("closed_showroom_") + look.what;
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+        engine::window::writePng(p, shotsDir() / (name + ".png"), error);
+        EXPECT_EQ(session_->renderStats().enclosed, look.inside) << look.what;
+        int left = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                glm::vec4 c = colourAt(p, x, y);
+                if (c.r > 0.9f && c.g < 0.1f && c.b > 0.9f && !underBanner(glm::vec2(x, y))) ++left;
+            }
+        EXPECT_EQ(left, 0) << look.what << ": pixels that kept the colour before the picture";
+    }
 }
 
 // The cabin view's mirror (the MIRROR button): the picture in its rect at the top of the screen is what

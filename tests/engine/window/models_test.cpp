@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 
 #include <glm/geometric.hpp>
@@ -24,6 +25,29 @@ using engine::window::loadModel;
 
 std::filesystem::path content() {
     return BUSLINE_CONTENT_DIR;
+}
+
+// The normal (as wound) of the first triangle a ray from `o` along `dir` meets; none when it meets none.
+std::optional<glm::vec3> nearestFace(const engine::window::ModelData& m, glm::vec3 o, glm::vec3 dir) {
+    float best = 1e30f;
+    std::optional<glm::vec3> normal;
+    for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+        glm::vec3 p0 = m.vertices[m.indices[i]].position;
+        glm::vec3 e1 = m.vertices[m.indices[i + 1]].position - p0;
+        glm::vec3 e2 = m.vertices[m.indices[i + 2]].position - p0;
+        glm::vec3 p = glm::cross(dir, e2);
+        float det = glm::dot(e1, p);
+        if (std::abs(det) < 1e-9f) continue;
+        glm::vec3 s = o - p0;
+        float u = glm::dot(s, p) / det;
+        glm::vec3 q = glm::cross(s, e1);
+        float v = glm::dot(dir, q) / det;
+        float t = glm::dot(e2, q) / det;
+        if (u < 0 || v < 0 || u + v > 1 || t <= 0 || t >= best) continue;
+        best = t;
+        normal = glm::cross(e1, e2);
+    }
+    return normal;
 }
 
 TEST(Models, EveryModelOfTheContentReadsWithTrianglesFacingOutwards) {
@@ -148,27 +172,10 @@ TEST(Models, FromOutsideTheNearestSurfaceFacesTheViewer) {
                             o[axis] += sign * (half[axis] + 5.0f);
                             o[(axis + 1) % 3] += a * half[(axis + 1) % 3];
                             o[(axis + 2) % 3] += b * half[(axis + 2) % 3];
-                            float best = 1e30f;
-                            glm::vec3 normal(0.0f);
-                            for (std::size_t i = 0; i < m->indices.size(); i += 3) {
-                                glm::vec3 p0 = m->vertices[m->indices[i]].position;
-                                glm::vec3 e1 = m->vertices[m->indices[i + 1]].position - p0;
-                                glm::vec3 e2 = m->vertices[m->indices[i + 2]].position - p0;
-                                glm::vec3 p = glm::cross(dir, e2);
-                                float det = glm::dot(e1, p);
-                                if (std::abs(det) < 1e-9f) continue;
-                                glm::vec3 s = o - p0;
-                                float u = glm::dot(s, p) / det;
-                                glm::vec3 q = glm::cross(s, e1);
-                                float v = glm::dot(dir, q) / det;
-                                float t = glm::dot(e2, q) / det;
-                                if (u < 0 || v < 0 || u + v > 1 || t <= 0 || t >= best) continue;
-                                best = t;
-                                normal = glm::cross(e1, e2);
-                            }
-                            if (best == 1e30f) continue;
+                            auto normal = nearestFace(*m, o, dir);
+                            if (!normal) continue;
                             ++met;
-                            if (glm::dot(normal, dir) < 0) ++facing;
+                            if (glm::dot(*normal, dir) < 0) ++facing;
                         }
         EXPECT_GT(met, 60) << file;
         EXPECT_EQ(facing, met) << file << ": surfaces seen from outside that face away";
@@ -320,9 +327,64 @@ TEST(Models, TheCityFloorLeavesNoGapBesideTheStreets) {
     EXPECT_EQ(bare, 0) << "of " << points.size() << " points";
 }
 
+// The showroom is a closed room: from anywhere in the box its file names as inside (its middle, near its
+// corners high and low), a ray in any direction meets one of its faces, turned to the eye (the game then
+// draws no sky behind it); and that box lies within the room's walls, floor and ceiling.
+TEST(Models, TheShowroomIsClosedAroundTheBoxItNamesAsInside) {
+    std::string error;
+    auto room = loadModel(content() / "models" / "menu_showroom.gltf", error);
+    ASSERT_TRUE(room.has_value()) << error;
+    ASSERT_TRUE(room->inside.has_value()) << "menu_showroom.gltf names no inside box";
+    const engine::window::Box& inside = *room->inside;
+    EXPECT_TRUE(glm::all(glm::lessThanEqual(room->min, inside.min)) &&
+                glm::all(glm::lessThanEqual(inside.max, room->max)));
+    std::vector<glm::vec3> eyes{(inside.min + inside.max) * 0.5f};
+    for (int k = 0; k < 8; ++k)
+        eyes.push_back(
+            glm::mix(inside.min, inside.max,
+                     glm::vec3(k & 1 ? 0.98f : 0.02f, k & 2 ? 0.98f : 0.02f, k & 4 ? 0.98f : 0.02f)));
+    for (glm::vec3 eye : eyes) {
+        int missed = 0, away = 0, rays = 0;
+        // Directions over the whole sphere: 12 bands from straight down to straight up, 24 round each.
+        for (int band = 0; band <= 12; ++band)
+            for (int round = 0; round < 24; ++round, ++rays) {
+                float up = glm::radians(-90.0f + 15.0f * band), turn = glm::radians(15.0f * round + 7.0f);
+                glm::vec3 dir(std::cos(up) * std::cos(turn), std::sin(up), std::cos(up) * std::sin(turn));
+                auto normal = nearestFace(*room, eye, dir);
+                if (!normal)
+                    ++missed;
+                else if (glm::dot(*normal, dir) >= 0)
+                    ++away;
+            }
+        EXPECT_EQ(missed, 0) << "rays from (" << eye.x << ", " << eye.y << ", " << eye.z
+                             << ") that leave the room";
+        EXPECT_EQ(away, 0) << "faces turned away from (" << eye.x << ", " << eye.y << ", " << eye.z << ")";
+    }
+}
+
+// A glTF file of one triangle whose mesh's extras name `inside` as given.
+std::string triangleRoom(const std::string& inside) {
+    return std::string(R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],)") +
+           R"("nodes": [{"mesh": 0}], "meshes": [{"name": "room", "extras": {"inside": )" + inside +
+           R"(}, "primitives": [{"attributes": {"POSITION": 0}}]}],)"
+           R"("accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"}],)"
+           R"("bufferViews": [{"buffer": 0, "byteLength": 36}], "buffers": [{"byteLength": 36, "uri":)"
+           R"("data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}]})";
+}
+
 TEST(Models, AFileThatIsNotAModelIsRefusedWithItsName) {
     auto dir = test::freshDataDir("models-bad");
     std::filesystem::create_directories(dir);
+    // The triangle reads with a box that is one.
+    std::ofstream(dir / "room.gltf") << triangleRoom(R"({"min": [0, 0, 0], "max": [4, 3, 4]})");
+    std::string fine;
+    auto room = loadModel(dir / "room.gltf", fine);
+    ASSERT_TRUE(room.has_value()) << fine;
+    ASSERT_TRUE(room->inside.has_value());
+    EXPECT_EQ(room->inside->max, glm::vec3(4, 3, 4));
+    std::string flatRoom = triangleRoom(R"({"min": [0, 0, 0], "max": [4, 0, 4]})"),
+                shortRoom = triangleRoom(R"({"min": [0, 0], "max": [4, 3, 4]})"),
+                wordRoom = triangleRoom(R"("everywhere")");
     struct Case {
         const char* name;
         const char* text;
@@ -333,6 +395,10 @@ TEST(Models, AFileThatIsNotAModelIsRefusedWithItsName) {
              Case{"empty.gltf", R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": []}], "scene": 0})",
                   "no triangles"},
              Case{"missing.gltf", nullptr, "missing.gltf"},
+             // A triangle whose mesh names a closed room's inside box wrongly.
+             Case{"flat_room.gltf", flatRoom.c_str(), "mesh \"room\": extras \"inside\""},
+             Case{"short_room.gltf", shortRoom.c_str(), "mesh \"room\": extras \"inside\""},
+             Case{"word_room.gltf", wordRoom.c_str(), "mesh \"room\": extras \"inside\""},
          }) {
         if (c.text) std::ofstream(dir / c.name) << c.text;
         std::string error;
