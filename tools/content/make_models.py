@@ -477,8 +477,8 @@ def city_floor():
 
 def second_streets():
     """The second scene's streets (second_layout's plan): the painted lines of its avenues and cross
-    streets, and their raised pavements with kerbs, which stop at the kerbs of the streets they meet. One
-    model, so the whole network is one draw call."""
+    streets, their raised pavements with kerbs, which stop at the kerbs of the streets they meet, and the
+    street lamps' poles. One model, so the whole network is one draw call."""
     m = Mesh()
     half = plan.ROAD_WIDTH / 2
     for axis, fixed, a, b, crossings in plan.street_lines():
@@ -488,6 +488,9 @@ def second_streets():
             for side in (-1, 1):
                 raised(m, axis, fixed, p0, p1, side * half, side * (half + plan.SIDEWALK_WIDTH),
                        plan.SIDEWALK_HEIGHT, PAVEMENT, KERB)
+    # The street lamps' poles and arms; their heads are the scene's (lit at night).
+    for ai, _, _, z in plan.lamp_spots():
+        street_lamp(m, "z", plan.AVENUES[ai], z, 1, half, head=False)
     return m
 
 
@@ -500,10 +503,12 @@ def second_ground():
     return m
 
 
-def street_lamp(m, axis, fixed, along, side):
+def street_lamp(m, axis, fixed, along, side, road_half=ROAD_HALF, head=True):
+    """`head` False leaves out the lamp's head (its housing and glow), for a scene that gives the lamp a
+    head of its own, which lights up at night."""
     # The pole stands well back from the kerb, so that a bus cutting a corner over the pavement's edge does
     # not drive into it (it would stand inside the cabin); the arm reaches over the road.
-    across = side * (ROAD_HALF + 1.6)
+    across = side * (road_half + 1.6)
     x, z = (along, fixed + across) if axis == "x" else (fixed + across, along)
     m.box((x, 3.4, z), (0.16, 6.5, 0.16), LAMP_POLE, faces="xXzZ")
     # The arm reaches over the road; the lamp hangs at its end.
@@ -511,6 +516,8 @@ def street_lamp(m, axis, fixed, along, side):
     ax, az = (x, z + reach / 2) if axis == "x" else (x + reach / 2, z)
     size = (0.12, 0.1, abs(reach)) if axis == "x" else (abs(reach), 0.1, 0.12)
     m.box((ax, 6.6, az), size, LAMP_POLE, faces="xXzZy")
+    if not head:
+        return
     lx, lz = (x, z + reach) if axis == "x" else (x + reach, z)
     m.box((lx, 6.5, lz), (0.5, 0.14, 0.5), LAMP_POLE, faces="xXzZY")
     m.box((lx, 6.41, lz), (0.4, 0.04, 0.4), LAMP_GLOW, faces="y")

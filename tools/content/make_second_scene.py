@@ -26,7 +26,7 @@ import hud  # noqa: E402
 from route_assets import rgba  # noqa: E402
 import bus_palette  # noqa: E402
 from second_layout import (AVENUES, EAST_END, GROUND_CENTRE, GROUND_SIZE, NORTH_END, ROAD_WIDTH,  # noqa: E402
-                           SOUTH_END, STREETS, WEST_END, office_for)
+                           SOUTH_END, STREETS, WEST_END, lamp_spots, office_for)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCENE_FILE = os.path.join(ROOT, "content", "scenes", "gameplay_8.json")
@@ -366,18 +366,11 @@ def city():
             for south, north in row:
                 walls.append(obj(f"Wall{len(walls) + 1}", [box_collider((depth, 12, south - north - 4))],
                                  position=(bx, 6, (south + north) / 2)))
-    lamps = []
-    for ai, x in enumerate(AVENUES):
-        z = SOUTH_END - 20
-        k = 0
-        while z > NORTH_END:
-            if not any(abs(z - s) < 12 for s in STREETS):
-                lx = x + ROAD_WIDTH / 2 + 2.2
-                lamps.append(obj(f"Lamp{'ABCD'[ai]}{k + 1}", [mesh("cylinder", (0.25, 7, 0.25), "second_pole")],
-                                 [obj("Head", [mesh("box", (1.6, 0.3, 0.6), "second_lamp")], position=(-0.7, 3.5, 0))],
-                                 position=(lx, 3.5, z)))
-                k += 1
-            z -= 80
+    # A lamp's pole and arm are part of the streets' model; its head, which lights up at night, hangs at
+    # the end of the arm, over the road's edge.
+    lamps = [obj(f"Lamp{'ABCD'[ai]}{k}", [], [
+        obj("Head", [mesh("box", (0.9, 0.16, 0.45), "second_lamp")], position=(-2.2, 6.5, 0)),
+    ], position=(x, 0, z)) for ai, k, x, z in lamp_spots()]
     plazas = []
     for k, (x, z) in enumerate(PLAZAS):
         half = ROAD_WIDTH / 2

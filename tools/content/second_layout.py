@@ -45,6 +45,24 @@ def street_lines():
     return out
 
 
+LAMP_SPACING = 80.0
+LAMP_BACK = 1.6  # how far behind the kerb a lamp's pole stands (its arm reaches 2.2 m toward the road)
+
+
+def lamp_spots():
+    """The street lamps on the east pavement of each avenue, every 80 m from its south end and none at a
+    junction, as (avenue index, number along it from 1, pole x, z)."""
+    spots = []
+    for ai, x in enumerate(AVENUES):
+        z, k = SOUTH_END - 20, 0
+        while z > NORTH_END:
+            if not any(abs(z - s) < 12 for s in STREETS):
+                k += 1
+                spots.append((ai, k, x + ROAD_WIDTH / 2 + LAMP_BACK, z))
+            z -= LAMP_SPACING
+    return spots
+
+
 def paved_strips():
     """The ground each avenue and street covers with its asphalt and pavements, as (x0, x1, z0, z1)."""
     reach = ROAD_WIDTH / 2 + SIDEWALK_WIDTH
@@ -53,14 +71,15 @@ def paved_strips():
     return strips
 
 
-def grass_rectangles():
-    """The grass as rectangles (x0, x1, z0, z1) that cover the ground but not the paved strips: the cells
-    of the grid of every strip's edges, those outside the strips merged into runs along X and then runs of
-    equal rows along Z."""
+def grass_rectangles(under=0.25):
+    """The grass as rectangles (x0, x1, z0, z1) that cover the ground but not the paved strips, reaching
+    `under` metres under their edges (so that no crack between the grass and a kerb shows the sky): the
+    cells of the grid of every strip's edges, those outside the strips merged into runs along X and then
+    runs of equal rows along Z."""
     half = GROUND_SIZE / 2
     gx0, gx1 = GROUND_CENTRE[0] - half, GROUND_CENTRE[0] + half
     gz0, gz1 = GROUND_CENTRE[1] - half, GROUND_CENTRE[1] + half
-    strips = paved_strips()
+    strips = [(x0 + under, x1 - under, z0 + under, z1 - under) for x0, x1, z0, z1 in paved_strips()]
     xs = sorted({gx0, gx1} | {v for s in strips for v in s[:2]})
     zs = sorted({gz0, gz1} | {v for s in strips for v in s[2:]})
 
