@@ -36,7 +36,9 @@ constexpr float kFogStart = 0.6f;  // of the far clip distance: the view fades i
 // lamps near an object are worked out per pixel. Software rasterisers spend most of a frame in the pixel
 // shader, so each mesh is drawn with the variant it needs: sampling only with a picture or pattern
 // (TEXTURED), fog only when the mesh reaches into it, the light of the LAMPS lamps that reach it (an
-// unrolled loop; none for most meshes), and one light per face for flat shapes (SMOOTH 0). Vertex colours
+// unrolled loop; none for most meshes), and one light per face for flat shapes (SMOOTH 0); a flat face
+// with neither a pattern nor lamps has one colour, lit, tinted and glowing, worked out at its vertices
+// (FACE_COLOUR), so that its pixels only take it and their fog (a tenth of the city's 3D). Vertex colours
 // (attribute 3, white when a mesh has none) colour models without a texture; a model's painted parts take
 // the skin's two colours (uPaint).
 const char* kMeshVertex = R"(
@@ -75,7 +77,11 @@ out vec3 vWorld;
 #if LAMPS > 0
 out vec3 vNormal;
 #endif
-#if SMOOTH
+#if FACE_COLOUR
+uniform vec4 uColor;
+uniform vec3 uEmission;
+flat out vec3 vColour;  // lit, tinted and glowing: the same over the whole face
+#elif SMOOTH
 out vec3 vLight;
 out vec3 vTint;
 #else
@@ -106,8 +112,13 @@ void main() {
 #endif
     vec3 light = uAmbient;
     for (int i = 0; i < uSunCount; ++i) light += uSunColor[i] * max(dot(normal, -uSunDirection[i]), 0.0);
+    vec3 tint = aColor.a > 0.75 ? aColor.rgb : aColor.rgb * (aColor.a > 0.25 ? uPaint[0] : uPaint[1]);
+#if FACE_COLOUR
+    vColour = uColor.rgb * tint * light + uEmission;
+#else
     vLight = light;
-    vTint = aColor.a > 0.75 ? aColor.rgb : aColor.rgb * (aColor.a > 0.25 ? uPaint[0] : uPaint[1]);
+    vTint = tint;
+#endif
 }
 )";
 
@@ -136,7 +147,9 @@ uniform vec4 uLampPosition[LAMPS];   // xyz, range
 uniform vec4 uLampDirection[LAMPS];  // xyz, cosine of the cone's half angle (-2 for a point light)
 uniform vec3 uLampColor[LAMPS];
 #endif
-#if SMOOTH
+#if FACE_COLOUR
+flat in vec3 vColour;
+#elif SMOOTH
 in vec3 vLight;
 in vec3 vTint;
 #else
@@ -152,6 +165,10 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 out vec4 fragColor;
 void main() {
+#if FACE_COLOUR
+    vec4 base = uColor;
+    vec3 colour = vColour;
+#else
 #if TEXTURED
     vec4 base = texture(uTexture, vUv * uRepeat) * uColor;
 #else
@@ -181,6 +198,7 @@ void main() {
     }
 #endif
     vec3 colour = base.rgb * light + uEmission;
+#endif
 #if FOG == 1
     colour = mix(colour, uFogColor, vFog);
 #elif FOG == 2
@@ -784,6 +802,7 @@ void SceneRenderer::setCameraUniforms(ShaderProgram& shader, const CameraLook& l
 }
 
 int SceneRenderer::variantKey(const Variant& v) {
+    // Whether a face takes one colour follows from the others: it needs no bit of its own.
     return (v.textured ? 1 : 0) | (v.fog << 1) | (v.smooth ? 8 : 0) | (v.lamps << 4) | (v.pattern ? 128 : 0);
 }
 
@@ -794,7 +813,8 @@ SceneRenderer::MeshProgram& SceneRenderer::meshProgram(const Variant& v) {
         std::string defines = "#define TEXTURED " + std::to_string(v.textured ? 1 : 0) + "\n#define FOG " +
                               std::to_string(v.fog) + "\n#define SMOOTH " + std::to_string(v.smooth ? 1 : 0) +
                               "\n#define LAMPS " + std::to_string(v.lamps) + "\n#define PATTERN " +
-                              std::to_string(v.pattern ? 1 : 0) + "\n";
+                              std::to_string(v.pattern ? 1 : 0) + "\n#define FACE_COLOUR " +
+                              std::to_string(v.faceColour ? 1 : 0) + "\n";
         it = meshPrograms_.emplace(key, MeshProgram{program(kMeshVertex, kMeshFragment, defines.c_str()), 0})
                  .first;
     }
@@ -922,6 +942,7 @@ SceneRenderer::Variant SceneRenderer::variantOf(const Item& item, const Lights& 
     // Round shapes are shaded smoothly. Meshes wholly nearer than the fog's start need no fog; the fog of
     // a mesh whose vertices lie far apart (a mountain, a long wall) is worked out per pixel.
     v.smooth = r.shape == MeshRenderer::Shape::Cylinder || r.shape == MeshRenderer::Shape::Sphere;
+    v.faceColour = !v.textured && !v.pattern && !v.smooth && v.lamps == 0;
     // A model cut as finely as a plane's cells (no side of a triangle longer than a cell's diagonal, as
     // the city's floor) is fogged per vertex as a plane is.
     float fogStart = look_.farClip * kFogStart;

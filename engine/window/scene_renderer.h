@@ -166,6 +166,7 @@ private:
         bool smooth = false;
         int lamps = 0;
         bool pattern = false;
+        bool faceColour = false;  // one colour a face, worked out per vertex (flat, plain, no lamps)
     };
     MeshProgram& meshProgram(const Variant& variant);
     int nearLamps(const Item& item, const Lights& lights,
