@@ -16,6 +16,7 @@
 //                       Counters: fps, and what the 3D renderer sent (draw calls, triangles, program
 //                       switches, meshes drawn and culled).
 //   BM_Scene/<place>    the 3D scene alone (its share of the picture)
+//   BM_Ui/<place>       the UI and the adverts alone (the rest of it)
 //   BM_RouteFrame       one whole frame of the route scene: scripts, physics, then the picture
 #include <benchmark/benchmark.h>
 
@@ -169,6 +170,19 @@ void BM_Scene(benchmark::State& state, const Place* place) {
     reportRenderer(state, g);
 }
 
+// The UI and the adverts alone (laid out, painted and drawn): the rest of the picture.
+void BM_Ui(benchmark::State& state, const Place* place) {
+    Game& g = game();
+    g.goTo(*place);
+    g.picture();
+    for (auto _ : state) {
+        g.session->drawUi();
+        g.session->finishDrawing();
+        g.session->present();
+    }
+    reportRenderer(state, g);
+}
+
 void BM_RouteFrame(benchmark::State& state) {
     Game& g = game();
     g.goTo(kPlaces[2]);
@@ -197,6 +211,11 @@ void registerAll() {
             ->UseRealTime()
             ->Apply(fixIterations);
         benchmark::RegisterBenchmark((std::string("BM_Scene/") + p.name).c_str(), BM_Scene, &p)
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime()
+            ->Apply(fixIterations);
+        benchmark::RegisterBenchmark((std::string("BM_Ui/") + p.name).c_str(), BM_Ui, &p)
             ->Unit(benchmark::kMillisecond)
             ->MeasureProcessCPUTime()
             ->UseRealTime()

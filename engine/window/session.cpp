@@ -438,10 +438,27 @@ void Session::coverBanners(glm::ivec2 size) {
 void Session::draw() {
     layoutUi();
     if (!drawing_) return;
+    drawScene();
+    paintUi();
+    if (!drewOnce_) {
+        drewOnce_ = true;
+        pinLoadedLibraries();
+    }
+}
+
+void Session::drawScene() {
     glm::ivec2 size = drawableSize();
     coverBanners(size);
     renderer_->draw(size.x, size.y);
+}
 
+void Session::drawUi() {
+    layoutUi();
+    paintUi();
+}
+
+void Session::paintUi() {
+    glm::ivec2 size = drawableSize();
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(size.x), static_cast<float>(size.y));
     io.DeltaTime = static_cast<float>(std::max(engine_.time().realDelta(), 1e-4));
@@ -454,16 +471,6 @@ void Session::draw() {
     painter_->end();
     ImGui::Render();
     uiRenderer_->render(*ImGui::GetDrawData(), size.x, size.y);
-    if (!drewOnce_) {
-        drewOnce_ = true;
-        pinLoadedLibraries();
-    }
-}
-
-void Session::drawScene() {
-    glm::ivec2 size = drawableSize();
-    coverBanners(size);
-    renderer_->draw(size.x, size.y);
 }
 
 void Session::present() {

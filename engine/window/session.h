@@ -67,6 +67,8 @@ public:
     void draw() override;
     // Only the 3D scene, without the UI and the adverts (benchmarks measure its share of a picture).
     void drawScene();
+    // Only the UI and the adverts, laid out afresh, over what the window holds (their share).
+    void drawUi();
     void present();
 
     // Without drawing, frames still lay the UI out (for presses) but skip the pictures: fast-forwarding.
@@ -114,6 +116,7 @@ private:
     void keyEvent(const SDL_KeyboardEvent& e, bool down);
     void controllerButton(unsigned char button, bool down);
     void layoutUi();
+    void paintUi();  // the UI as laid out, then the adverts over it
     void coverBanners(glm::ivec2 size);
     glm::vec2 toDrawable(int x, int y) const;
     ControlScheme controlScheme() const;
