@@ -1,9 +1,8 @@
 #include "engine/window/ui_renderer.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-
-#include <imgui.h>
 
 #include "engine/window/shader.h"
 
@@ -40,7 +39,46 @@ out vec4 fragColor;
 void main() { fragColor = vColour; }
 )";
 
+// An opaque stretch smaller than this many pixels is drawn blended with its neighbours.
+constexpr float kMinOpaquePixels = 1024.0f;
+
+float pixelArea(const ImDrawVert& a, const ImDrawVert& b, const ImDrawVert& c) {
+    return std::abs((b.pos.x - a.pos.x) * (c.pos.y - a.pos.y) - (c.pos.x - a.pos.x) * (b.pos.y - a.pos.y)) *
+           0.5f;
+}
+
+bool opaque(const ImDrawVert& v) {
+    return ((v.col >> IM_COL32_A_SHIFT) & 0xFF) == 0xFF;
+}
+
 }  // namespace
+
+std::vector<TriangleRun> blendRuns(const ImDrawVert* vertices, const ImDrawIdx* indices, unsigned count,
+                                   float minOpaquePixels) {
+    struct Stretch {
+        TriangleRun run;
+        float pixels = 0;
+    };
+    std::vector<Stretch> stretches;
+    for (unsigned i = 0; i + 2 < count; i += 3) {
+        const ImDrawVert &a = vertices[indices[i]], &b = vertices[indices[i + 1]],
+                         &c = vertices[indices[i + 2]];
+        bool blended = !(opaque(a) && opaque(b) && opaque(c));
+        if (stretches.empty() || stretches.back().run.blended != blended)
+            stretches.push_back({{i, 0, blended}});
+        stretches.back().run.count += 3;
+        stretches.back().pixels += pixelArea(a, b, c);
+    }
+    std::vector<TriangleRun> runs;
+    for (Stretch& s : stretches) {
+        if (s.pixels < minOpaquePixels) s.run.blended = true;
+        if (!runs.empty() && runs.back().blended == s.run.blended)
+            runs.back().count += s.run.count;
+        else
+            runs.push_back(s.run);
+    }
+    return runs;
+}
 
 UiRenderer::UiRenderer(GLuint white) : white_(white) {
     textured_ = std::make_unique<ShaderProgram>(kVertex, kTextured);
@@ -104,6 +142,7 @@ void UiRenderer::render(const ImDrawData& data, int width, int height) {
         glUniform1i(p->uniform("uTexture"), 0);
     }
     ShaderProgram* current = nullptr;
+    bool blending = true;
     for (int n = 0; n < data.CmdListsCount; ++n) {
         const ImDrawList* list = data.CmdLists[n];
         glBufferData(
@@ -127,11 +166,22 @@ void UiRenderer::render(const ImDrawData& data, int width, int height) {
                 current = program;
             }
             glBindTexture(GL_TEXTURE_2D, texture);
-            glDrawElementsBaseVertex(
-                GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
-                sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                reinterpret_cast<void*>(static_cast<std::intptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx))),
-                static_cast<GLint>(cmd.VtxOffset));
+            const ImDrawIdx* indices = list->IdxBuffer.Data + cmd.IdxOffset;
+            std::vector<TriangleRun> runs{{0, cmd.ElemCount, true}};
+            if (texture == white_)
+                runs =
+                    blendRuns(list->VtxBuffer.Data + cmd.VtxOffset, indices, cmd.ElemCount, kMinOpaquePixels);
+            for (const TriangleRun& run : runs) {
+                if (run.blended != blending) {
+                    run.blended ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+                    blending = run.blended;
+                }
+                glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(run.count),
+                                         sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                                         reinterpret_cast<void*>(static_cast<std::intptr_t>(
+                                             (cmd.IdxOffset + run.first) * sizeof(ImDrawIdx))),
+                                         static_cast<GLint>(cmd.VtxOffset));
+            }
         }
     }
     glDisable(GL_SCISSOR_TEST);
