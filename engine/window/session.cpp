@@ -435,10 +435,17 @@ void Session::coverBanners(glm::ivec2 size) {
     renderer_->setCoveredRows(std::min(top, size.y), std::min(bottom, size.y));
 }
 
+// The 3D scene is sent first and flushed, and only then is the UI laid out and painted: a software
+// rasteriser's thread draws the scene meanwhile, where it would otherwise wait for this thread to have
+// built the UI too. The layout reads the same state of the world either way: drawing changes nothing.
 void Session::draw() {
-    layoutUi();
-    if (!drawing_) return;
+    if (!drawing_) {
+        layoutUi();
+        return;
+    }
     drawScene();
+    glFlush();
+    layoutUi();
     paintUi();
     if (!drewOnce_) {
         drewOnce_ = true;
@@ -448,6 +455,7 @@ void Session::draw() {
 
 void Session::drawScene() {
     glm::ivec2 size = drawableSize();
+    canvas_ = CanvasScale::forWindow(size.x, size.y);  // where the banners cover the scene
     coverBanners(size);
     renderer_->draw(size.x, size.y);
 }
