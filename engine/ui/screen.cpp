@@ -11,11 +11,24 @@ namespace engine {
 
 namespace {
 
+// The vehicles on active objects. The walk leaves out inactive branches whole (nothing under an inactive
+// object is active): most of a city scene is parked away inactive, and the UI is laid out every frame.
+void activeVehicles(const SceneObject& o, std::vector<VehicleController*>& out) {
+    if (o.destroyed() || !o.activeInHierarchy()) return;
+    for (const auto& c : o.components())
+        if (auto* vc = dynamic_cast<VehicleController*>(c.get()); vc && c->alive()) out.push_back(vc);
+    for (const auto& child : o.children())
+        activeVehicles(*child, out);
+}
+
 // The on-screen steering shows as the vehicle settings' control scheme says: the wheel for the wheel
 // scheme, the left and right buttons for the button scheme, neither for tilt.
 std::vector<const SceneObject*> steeringLeftOut(const World& world) {
     std::vector<const SceneObject*> hidden;
-    for (VehicleController* vc : world.findComponents<VehicleController>()) {
+    std::vector<VehicleController*> vehicles;
+    for (const SceneObject* root : world.roots())
+        activeVehicles(*root, vehicles);
+    for (VehicleController* vc : vehicles) {
         ControlScheme scheme = vc->settings ? vc->settings->controlScheme : ControlScheme::Wheel;
         if (scheme != ControlScheme::Wheel)
             if (SteeringWheel* w = vc->steeringWheel.get()) hidden.push_back(&w->object());

@@ -161,9 +161,9 @@ VehicleController* Session::playerVehicle() const {
     return engine_.world().findComponent<VehicleController>();
 }
 
-ControlScheme Session::controlScheme() const {
-    if (auto* vc = playerVehicle())
-        if (const VehicleSettings* s = vc->settings.get()) return s->controlScheme;
+ControlScheme Session::controlScheme(const VehicleController* vehicle) {
+    if (vehicle)
+        if (const VehicleSettings* s = vehicle->settings.get()) return s->controlScheme;
     return ControlScheme::Wheel;
 }
 
@@ -171,7 +171,7 @@ ControlScheme Session::controlScheme() const {
 // player sees the steering that is being given. A wheel held by the pointer stays the pointer's.
 void Session::steerOnScreenWheel(VehicleController* vehicle, DriveInput& in) {
     SteeringWheel* wheel = vehicle ? vehicle->steeringWheel.get() : nullptr;
-    bool shown = wheel && wheel->isActiveAndEnabled() && controlScheme() == ControlScheme::Wheel &&
+    bool shown = wheel && wheel->isActiveAndEnabled() && controlScheme(vehicle) == ControlScheme::Wheel &&
                  screen_.layout().find(wheel->object()) >= 0;
     if (!shown || pointer_.holdsWheel()) {
         handsOnWheel_ = false;
@@ -399,9 +399,10 @@ void Session::beforeFrame() {
         drive_.setGamepad(axis(SDL_CONTROLLER_AXIS_LEFTX), axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT),
                           axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT));
     }
+    // One search of the world for the player's vehicle a frame: it walks every object of the scene.
     VehicleController* vehicle = playerVehicle();
     drive_.advance(engine_.time().delta(), vehicle ? vehicle->forwardSpeedKmh() : 0.0f);
-    DriveInput in = drive_.input(controlScheme(), vehicle && vehicle->canReverse,
+    DriveInput in = drive_.input(controlScheme(vehicle), vehicle && vehicle->canReverse,
                                  vehicle ? vehicle->forwardSpeedKmh() : 0.0f);
     steerOnScreenWheel(vehicle, in);
     engine_.input().drive() = ads_->fullScreenShowing() ? DriveInput{} : in;

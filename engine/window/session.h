@@ -119,7 +119,7 @@ private:
     void paintUi();  // the UI as laid out, then the adverts over it
     void coverBanners(glm::ivec2 size);
     glm::vec2 toDrawable(int x, int y) const;
-    ControlScheme controlScheme() const;
+    static ControlScheme controlScheme(const VehicleController* vehicle);
     VehicleController* playerVehicle() const;
     void steerOnScreenWheel(VehicleController* vehicle, DriveInput& in);
     void noteAdvertClosing();
