@@ -18,6 +18,7 @@
 //   BM_Scene/<place>    the 3D scene alone (its share of the picture)
 //   BM_Ui/<place>       the UI and the adverts alone (the rest of it)
 //   BM_RouteFrame       one whole frame of the route scene: scripts, physics, then the picture
+//   BM_RouteSteps       the same frame without the picture (the rest of the frame)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -194,6 +195,18 @@ void BM_RouteFrame(benchmark::State& state) {
     reportRenderer(state, g);
 }
 
+// The route frame without its picture: the scripts, the physics and the UI's layout, what a frame costs
+// besides the drawing. Last of all, as it drives on for many frames.
+void BM_RouteSteps(benchmark::State& state) {
+    Game& g = game();
+    g.goTo(kPlaces[2]);
+    g.session->setDrawing(false);
+    for (auto _ : state)
+        g.runner->advanceFrame();
+    g.session->setDrawing(true);
+    reportRenderer(state, g);
+}
+
 // A fixed number of pictures per benchmark (BUSLINE_RENDER_ITERATIONS): with `perf stat`, counts of work
 // per picture that a busy machine does not change.
 // With --benchmark_repetitions, the fastest repetition too: on a busy machine the least disturbed one.
@@ -222,6 +235,10 @@ void registerAll() {
             ->Apply(fixIterations);
     }
     benchmark::RegisterBenchmark("BM_RouteFrame", BM_RouteFrame)
+        ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_RouteSteps", BM_RouteSteps)
         ->Unit(benchmark::kMillisecond)
         ->MeasureProcessCPUTime()
         ->UseRealTime();
