@@ -433,7 +433,8 @@ void Session::coverBanners(glm::ivec2 size) {
         if (b.y >= static_cast<float>(size.y))
             bottom = std::max(bottom, size.y - static_cast<int>(std::ceil(a.y)));
     }
-    renderer_->setCoveredRows(std::min(top, size.y), std::min(bottom, size.y));
+    coveredRows_ = {std::min(top, size.y), std::min(bottom, size.y)};
+    renderer_->setCoveredRows(coveredRows_.x, coveredRows_.y);
 }
 
 // The 3D scene is sent first and flushed, and only then is the UI laid out and painted: a software
@@ -472,9 +473,15 @@ void Session::paintUi() {
     io.DisplaySize = ImVec2(static_cast<float>(size.x), static_cast<float>(size.y));
     io.DeltaTime = static_cast<float>(std::max(engine_.time().realDelta(), 1e-4));
     ImGui::NewFrame();
-    painter_->begin(ImGui::GetBackgroundDrawList(), canvas_);
+    // The layout is left out in the rows a banner covers too: the banner is drawn opaque over it.
+    ImDrawList* layout = ImGui::GetBackgroundDrawList();
+    layout->PushClipRect(ImVec2(0.0f, static_cast<float>(coveredRows_.x)),
+                         ImVec2(static_cast<float>(size.x), static_cast<float>(size.y - coveredRows_.y)),
+                         true);
+    painter_->begin(layout, canvas_);
     painter_->drawLayout(screen_.layout(), pointer_.state(engine_.time().realTime()));
     painter_->end();
+    layout->PopClipRect();
     painter_->begin(ImGui::GetForegroundDrawList(), canvas_);
     ads_->draw(*painter_, canvas_.size);
     painter_->end();

@@ -145,6 +145,7 @@ private:
     std::unique_ptr<AdOverlay> ads_;
     std::unique_ptr<AudioOutput> audio_;
     CanvasScale canvas_;
+    glm::ivec2 coveredRows_{0};  // window rows a banner covers from edge to edge: at the top, at the bottom
     Screen screen_;
     PointerInput pointer_;
     DriveControls drive_;

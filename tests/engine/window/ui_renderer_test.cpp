@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "engine/ads/ad_network.h"
+#include "engine/ui/screen.h"
+#include "engine/window/window_harness.h"
 
 namespace engine::window {
 void PrintTo(const TriangleRun& r, std::ostream* os) {
@@ -99,6 +105,44 @@ TEST(BlendRuns, AFilledCircleDrawsItsInsideWithoutBlendingAndItsEdgeBlended) {
     EXPECT_EQ(runs, (std::vector<TriangleRun>{{0, static_cast<unsigned>(list.IdxBuffer.Size), true}}));
     list._ClearFreeMemory();
     ImGui::DestroyContext(context);
+}
+
+// A banner across the top is drawn opaque over the layout, so the layout is left out in the rows it
+// covers; right below the banner it shows as before.
+TEST_F(WindowTest, TheLayoutIsLeftOutUnderABannerAndShowsRightBelowIt) {
+    frame();
+    session().finishDrawing();
+    engine::window::Pixels before = session().capture();
+    auto& network = *engine().service<engine::ads::AdNetwork>();
+    network.settings().latency = 0.1;
+    auto banner = network.createBanner("banner-unit", engine::ads::AdSize::anchoredAdaptiveFullWidth(1280),
+                                       engine::ads::AdPosition::Top);
+    banner->loadAd({});
+    for (int i = 0; i < 30 && !banner->visible(); ++i)
+        frame();
+    ASSERT_TRUE(banner->visible());
+    frame();
+    session().finishDrawing();
+    engine::window::Pixels after = session().capture();
+    const engine::window::CanvasScale& canvas = session().canvas();
+    engine::CanvasRect r = engine::bannerRect(*banner, canvas.size);
+    int below = static_cast<int>(std::floor(canvas.toWindow({0.0f, r.min.y}).y));  // the first row below it
+    // The red panel at the top left (window rows 20 to 140) reaches under the banner.
+    ASSERT_GT(below, 20);
+    ASSERT_LT(below, 130);
+    // (The banner's outline reaches a row below its rect.)
+    for (int y : {below + 2, below + 3, 135})
+        EXPECT_TRUE(sameColour(colourAt(after, 30, y), colourAt(before, 30, y))) << "row " << y;
+    const ImDrawData* drawn = ImGui::GetDrawData();
+    ASSERT_TRUE(drawn && drawn->CmdListsCount >= 2);
+    const ImDrawList* layout = drawn->CmdLists[0];  // the layout's list comes first, the adverts' last
+    ASSERT_GT(layout->CmdBuffer.Size, 0);
+    int fromBelow = 0;
+    for (const ImDrawCmd& cmd : layout->CmdBuffer) {
+        EXPECT_GE(cmd.ClipRect.y, static_cast<float>(below));
+        fromBelow += cmd.ClipRect.y == static_cast<float>(below);
+    }
+    EXPECT_GT(fromBelow, 0) << "the layout is drawn from the first row below the banner on";
 }
 
 }  // namespace
