@@ -10,13 +10,15 @@ namespace engine::window {
 
 namespace {
 
+// The UI is flat on the screen (w is 1 at every corner), so its colours and texture coordinates are
+// interpolated without the perspective correction: the same values, without a division a pixel.
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
 uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColour;
+noperspective out vec2 vUv;
+noperspective out vec4 vColour;
 void main() {
     vUv = aUv;
     vColour = aColour;
@@ -25,16 +27,16 @@ void main() {
 )";
 
 const char* kTextured = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColour;
+noperspective in vec2 vUv;
+noperspective in vec4 vColour;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() { fragColor = vColour * texture(uTexture, vUv); }
 )";
 
 const char* kFlat = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColour;
+noperspective in vec2 vUv;
+noperspective in vec4 vColour;
 out vec4 fragColor;
 void main() { fragColor = vColour; }
 )";
