@@ -37,8 +37,9 @@ constexpr float kFogStart = 0.6f;  // of the far clip distance: the view fades i
 // shader, so each mesh is drawn with the variant it needs: sampling only with a picture or pattern
 // (TEXTURED), fog only when the mesh reaches into it, the light of the LAMPS lamps that reach it (an
 // unrolled loop; none for most meshes), and one light per face for flat shapes (SMOOTH 0); a flat face
-// with neither a pattern nor lamps has one colour, lit, tinted and glowing, worked out at its vertices
-// (FACE_COLOUR), so that its pixels only take it and their fog (a tenth of the city's 3D). Vertex colours
+// without lamps has one colour (two with a pattern: its wall's and its glass's), lit, tinted and glowing,
+// worked out at its vertices (FACE_COLOUR), so that its pixels only pick it and take their fog (a tenth of
+// the city's 3D), and a pattern's pixels work out only the kind of pattern the model has. Vertex colours
 // (attribute 3, white when a mesh has none) colour models without a texture; a model's painted parts take
 // the skin's two colours (uPaint).
 const char* kMeshVertex = R"(
@@ -58,8 +59,14 @@ uniform vec3 uPaint[2];  // a model's skin colours (see models.h)
 layout(location = 4) in vec2 aShare;
 layout(location = 5) in vec3 aGlass;
 out vec2 vCell;
+#if PATTERN != 2
 flat out vec2 vShare;
+#endif
+#if FACE_COLOUR
+flat out vec3 vGlassColour;
+#else
 flat out vec3 vGlass;
+#endif
 #endif
 #if FOG
 uniform vec3 uEye;
@@ -97,8 +104,12 @@ void main() {
 #endif
 #if PATTERN
     vCell = aUv;
+#if PATTERN != 2
     vShare = aShare;
+#endif
+#if !FACE_COLOUR
     vGlass = aGlass;
+#endif
 #endif
 #if FOG == 1
     float f = clamp((length(world.xyz - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
@@ -115,6 +126,9 @@ void main() {
     vec3 tint = aColor.a > 0.75 ? aColor.rgb : aColor.rgb * (aColor.a > 0.25 ? uPaint[0] : uPaint[1]);
 #if FACE_COLOUR
     vColour = uColor.rgb * tint * light + uEmission;
+#if PATTERN
+    vGlassColour = uColor.rgb * aGlass * light + uEmission;
+#endif
 #else
     vLight = light;
     vTint = tint;
@@ -158,16 +172,40 @@ flat in vec3 vTint;
 #endif
 #if PATTERN
 in vec2 vCell;
+#if PATTERN != 2
 flat in vec2 vShare;
+#endif
+#if FACE_COLOUR
+flat in vec3 vGlassColour;
+#else
 flat in vec3 vGlass;
+#endif
 #endif
 uniform vec4 uColor;
 uniform vec3 uEmission;
 out vec4 fragColor;
 void main() {
+#if PATTERN
+    // Glass where the pixel lies in the glass share of its cell (PATTERN 1), or on every other cell
+    // (PATTERN 2, a checkerboard), or either by its share (3).
+#if PATTERN == 1
+    vec2 f = fract(vCell);
+    bool glass = f.x < vShare.x && f.y < vShare.y;
+#elif PATTERN == 2
+    bool glass = mod(floor(vCell.x) + floor(vCell.y), 2.0) > 0.5;
+#else
+    vec2 f = fract(vCell);
+    bool glass = vShare.x < 0.0 ? mod(floor(vCell.x) + floor(vCell.y), 2.0) > 0.5
+                                : f.x < vShare.x && f.y < vShare.y;
+#endif
+#endif
 #if FACE_COLOUR
     vec4 base = uColor;
+#if PATTERN
+    vec3 colour = glass ? vGlassColour : vColour;
+#else
     vec3 colour = vColour;
+#endif
 #else
 #if TEXTURED
     vec4 base = texture(uTexture, vUv * uRepeat) * uColor;
@@ -175,10 +213,6 @@ void main() {
     vec4 base = uColor;
 #endif
 #if PATTERN
-    // Glass where the pixel lies in the glass share of its cell, or on every other cell.
-    vec2 f = fract(vCell);
-    bool glass = vShare.x < 0.0 ? mod(floor(vCell.x) + floor(vCell.y), 2.0) > 0.5
-                                : f.x < vShare.x && f.y < vShare.y;
     base.rgb *= glass ? vGlass : vTint;
 #else
     base.rgb *= vTint;
@@ -270,6 +304,14 @@ glm::vec3 horizonColour(const glm::vec3& zenith) {
 bool lyingSurface(const glm::vec3& reach) {
     return reach.y <= 0.25f * std::min(reach.x, reach.z) && std::max(reach.x, reach.z) >= 25.0f;
 }
+// Which patterns a model's surfaces carry (see models.h): 1 windows, 2 a checkerboard, 3 both, 0 none.
+int patternKinds(const ModelData& data) {
+    int kinds = 0;
+    for (const ModelVertex& v : data.vertices)
+        if (v.share != glm::vec2(0.0f)) kinds |= v.share.x < 0.0f ? 2 : 1;
+    return kinds;
+}
+
 // The longest side of any triangle of a model.
 float longestEdge(const ModelData& data) {
     float longest = 0.0f;
@@ -517,7 +559,7 @@ const SceneRenderer::GpuModel* SceneRenderer::gpuModel(const MeshRenderer& r) {
             gpu.mesh = upload(data->vertices, data->indices, modelLayout);
             gpu.min = data->min;
             gpu.max = data->max;
-            gpu.patterned = data->patterned;
+            gpu.pattern = patternKinds(*data);
             gpu.longestEdge = longestEdge(*data);
             gpu.inside = data->inside;
             if (data->parts.size() > 1) gpu.parts = data->parts;
@@ -803,7 +845,7 @@ void SceneRenderer::setCameraUniforms(ShaderProgram& shader, const CameraLook& l
 
 int SceneRenderer::variantKey(const Variant& v) {
     // Whether a face takes one colour follows from the others: it needs no bit of its own.
-    return (v.textured ? 1 : 0) | (v.fog << 1) | (v.smooth ? 8 : 0) | (v.lamps << 4) | (v.pattern ? 128 : 0);
+    return (v.textured ? 1 : 0) | (v.fog << 1) | (v.smooth ? 8 : 0) | (v.lamps << 4) | (v.pattern << 7);
 }
 
 SceneRenderer::MeshProgram& SceneRenderer::meshProgram(const Variant& v) {
@@ -813,7 +855,7 @@ SceneRenderer::MeshProgram& SceneRenderer::meshProgram(const Variant& v) {
         std::string defines = "#define TEXTURED " + std::to_string(v.textured ? 1 : 0) + "\n#define FOG " +
                               std::to_string(v.fog) + "\n#define SMOOTH " + std::to_string(v.smooth ? 1 : 0) +
                               "\n#define LAMPS " + std::to_string(v.lamps) + "\n#define PATTERN " +
-                              std::to_string(v.pattern ? 1 : 0) + "\n#define FACE_COLOUR " +
+                              std::to_string(v.pattern) + "\n#define FACE_COLOUR " +
                               std::to_string(v.faceColour ? 1 : 0) + "\n";
         it = meshPrograms_.emplace(key, MeshProgram{program(kMeshVertex, kMeshFragment, defines.c_str()), 0})
                  .first;
@@ -937,12 +979,12 @@ SceneRenderer::Variant SceneRenderer::variantOf(const Item& item, const Lights& 
     std::array<const Lamp*, kMaxLampsPerMesh> lamps{};
     Variant v;
     v.textured = !texture.flat && !item.gpuModel;  // a model's skin is its vertex colours
-    v.pattern = item.gpuModel && item.gpuModel->patterned;
+    v.pattern = item.gpuModel ? item.gpuModel->pattern : 0;
     v.lamps = nearLamps(item, lights, lamps);
     // Round shapes are shaded smoothly. Meshes wholly nearer than the fog's start need no fog; the fog of
     // a mesh whose vertices lie far apart (a mountain, a long wall) is worked out per pixel.
     v.smooth = r.shape == MeshRenderer::Shape::Cylinder || r.shape == MeshRenderer::Shape::Sphere;
-    v.faceColour = !v.textured && !v.pattern && !v.smooth && v.lamps == 0;
+    v.faceColour = !v.textured && !v.smooth && v.lamps == 0;
     // A model cut as finely as a plane's cells (no side of a triangle longer than a cell's diagonal, as
     // the city's floor) is fogged per vertex as a plane is.
     float fogStart = look_.farClip * kFogStart;

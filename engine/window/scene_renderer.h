@@ -108,7 +108,7 @@ private:
         // A model of several parts (models.h) is drawn part by part, each one left out on its own when
         // it is out of view or hidden; empty for a model of one part.
         std::vector<ModelPart> parts;
-        bool patterned = false;     // windows or tiles drawn per pixel (see models.h)
+        int pattern = 0;            // windows (1) or tiles (2) or both (3) drawn per pixel (see models.h)
         float longestEdge = 0.0f;   // of its triangles, in the model's units
         std::optional<Box> inside;  // a closed room (see models.h)
     };
@@ -165,8 +165,8 @@ private:
         int fog = 0;  // 0 none, 1 per vertex, 2 per pixel
         bool smooth = false;
         int lamps = 0;
-        bool pattern = false;
-        bool faceColour = false;  // one colour a face, worked out per vertex (flat, plain, no lamps)
+        int pattern = 0;          // as the model's
+        bool faceColour = false;  // its colours worked out per vertex (flat, untextured, no lamps)
     };
     MeshProgram& meshProgram(const Variant& variant);
     int nearLamps(const Item& item, const Lights& lights,
