@@ -362,10 +362,12 @@ TEST(Models, TheShowroomIsClosedAroundTheBoxItNamesAsInside) {
     }
 }
 
-// A glTF file of one triangle whose mesh's extras name `inside` as given.
-std::string triangleRoom(const std::string& inside) {
-    return std::string(R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],)") +
-           R"("nodes": [{"mesh": 0}], "meshes": [{"name": "room", "extras": {"inside": )" + inside +
+// A glTF file of one triangle whose mesh's extras name `inside` as given, placed by one node or by two.
+std::string triangleRoom(const std::string& inside, bool twice = false) {
+    return std::string(R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": )") +
+           (twice ? R"([0, 1]}], "nodes": [{"mesh": 0}, {"mesh": 0, "translation": [9, 0, 0]}],)"
+                  : R"([0]}], "nodes": [{"mesh": 0}],)") +
+           R"("meshes": [{"name": "room", "extras": {"inside": )" + inside +
            R"(}, "primitives": [{"attributes": {"POSITION": 0}}]}],)"
            R"("accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"}],)"
            R"("bufferViews": [{"buffer": 0, "byteLength": 36}], "buffers": [{"byteLength": 36, "uri":)"
@@ -384,7 +386,8 @@ TEST(Models, AFileThatIsNotAModelIsRefusedWithItsName) {
     EXPECT_EQ(room->inside->max, glm::vec3(4, 3, 4));
     std::string flatRoom = triangleRoom(R"({"min": [0, 0, 0], "max": [4, 0, 4]})"),
                 shortRoom = triangleRoom(R"({"min": [0, 0], "max": [4, 3, 4]})"),
-                wordRoom = triangleRoom(R"("everywhere")");
+                wordRoom = triangleRoom(R"("everywhere")"),
+                twoRooms = triangleRoom(R"({"min": [0, 0, 0], "max": [4, 3, 4]})", true);
     struct Case {
         const char* name;
         const char* text;
@@ -399,6 +402,7 @@ TEST(Models, AFileThatIsNotAModelIsRefusedWithItsName) {
              Case{"flat_room.gltf", flatRoom.c_str(), "mesh \"room\": extras \"inside\""},
              Case{"short_room.gltf", shortRoom.c_str(), "mesh \"room\": extras \"inside\""},
              Case{"word_room.gltf", wordRoom.c_str(), "mesh \"room\": extras \"inside\""},
+             Case{"two_rooms.gltf", twoRooms.c_str(), "a second room"},
          }) {
         if (c.text) std::ofstream(dir / c.name) << c.text;
         std::string error;
