@@ -170,17 +170,15 @@ def street_nodes():
 
 
 def ground_nodes():
-    origin = (-120, -0.5, -220)
+    origin = (make_models.GROUND_AT[0], -0.5, make_models.GROUND_AT[1])
     ground = Node("Ground", pos=origin, comps=[box_collider((1900, 1.0, 1200))])
     # The grass lies around the city's paved floor, not under it, and the floor is cut out where the
     # streets cover it (make_models.city_floor): a pixel drawn twice costs twice.
     x0, x1, z0, z1 = make_models.CITY_FLOOR
     ground.add(Node("CityFloor", pos=((x0 + x1) / 2 - origin[0], 0.51, (z0 + z1) / 2 - origin[2]),
                     comps=[model_mesh("model_route_city_floor", "route_plaza")]))
-    for name, (x0, x1, z0, z1) in (("Grass", (160, 950, -600, 600)), ("GrassWest", (-950, -400, -600, 600)),
-                                   ("GrassNorth", (-400, 160, -600, -280)), ("GrassSouth", (-400, 160, 240, 600))):
-        ground.add(Node(name, pos=((x0 + x1) / 2, 0.5, (z0 + z1) / 2),
-                        comps=[mesh("plane", (x1 - x0, 0.02, z1 - z0), "route_ground")]))
+    for name, model, (x0, x1, z0, z1) in make_models.ROUTE_GRASS:
+        ground.add(Node(name, pos=((x0 + x1) / 2, 0.5, (z0 + z1) / 2), comps=[model_mesh(f"model_{model}", "route_ground")]))
     walls = Node("Boundary")
     # The map is walled in just beyond the road ends; the parking lot has a fence of its own.
     for name, centre, size in (("West", (-425, -220), (2, 1000)), ("East", (720, -220), (2, 1000)),

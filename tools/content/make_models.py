@@ -450,6 +450,37 @@ def tiled(rectangles):
             for xa, xb in cuts(x0, x1, FLOOR_TILE_AT[0]) for za, zb in cuts(z0, z1, FLOOR_TILE_AT[1])]
 
 
+# The grass around the city's floor: (object, model, rectangle x0, x1, z0, z1 in the coordinates of the
+# scene's Ground object, whose origin is GROUND_AT in the world).
+GROUND_AT = (-120.0, -220.0)
+ROUTE_GRASS = (("Grass", "route_grass_east", (160, 950, -600, 600)),
+               ("GrassWest", "route_grass_west", (-950, -400, -600, 600)),
+               ("GrassNorth", "route_grass_north", (-400, 160, -600, -280)),
+               ("GrassSouth", "route_grass_south", (-400, 160, 240, 600)))
+GRASS = (0.3, 0.5, 0.22)
+
+
+def grass(rectangle):
+    """A stretch of grass in cells of at most FLOOR_CELL (its fog is worked out at their corners), one
+    part a tile of the street grid's FLOOR_TILE, so that the tiles out of view are left out; the model's
+    origin is the rectangle's middle."""
+    x0, x1, z0, z1 = (rectangle[0] + GROUND_AT[0], rectangle[1] + GROUND_AT[0], rectangle[2] + GROUND_AT[1],
+                      rectangle[3] + GROUND_AT[1])
+    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    parts = []
+    for tx0, tx1, tz0, tz1 in tiled([(x0, x1, z0, z1)]):
+        m = Mesh()
+        nx, nz = math.ceil((tx1 - tx0) / FLOOR_CELL), math.ceil((tz1 - tz0) / FLOOR_CELL)
+        xs = [tx0 + (tx1 - tx0) * i / nx - cx for i in range(nx + 1)]
+        zs = [tz0 + (tz1 - tz0) * j / nz - cz for j in range(nz + 1)]
+        for i in range(nx):
+            for j in range(nz):
+                m.quad((xs[i], 0, zs[j + 1]), (xs[i + 1], 0, zs[j + 1]), (xs[i + 1], 0, zs[j]), (xs[i], 0, zs[j]),
+                       GRASS)
+        parts.append((f"Tile_{round(tx0)}_{round(tz0)}", m))
+    return parts
+
+
 def city_floor():
     """The city's paved floor without the parts the streets cover: a software rasteriser pays for
     every pixel of a surface, also for those that lose the depth test to the road drawn over them.
@@ -731,6 +762,7 @@ MODEL_BUILDERS = {
     "bus_steering_wheel": steering_wheel,
     "route_streets": streets,
     "route_city_floor": city_floor,
+    **{model: (lambda r=rectangle: grass(r)) for _, model, rectangle in ROUTE_GRASS},
     "menu_showroom": showroom,
     "traffic_car": car,
     "traffic_van": van,

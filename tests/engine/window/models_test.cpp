@@ -188,7 +188,7 @@ TEST(Models, FromOutsideTheNearestSurfaceFacesTheViewer) {
 TEST(Models, AModelOfSeveralNodesIsReadAsItsParts) {
     for (auto [file, several] :
          {std::pair{"route_streets.gltf", true}, std::pair{"route_city_floor.gltf", true},
-          std::pair{"bus_city.gltf", false}}) {
+          std::pair{"route_grass_east.gltf", true}, std::pair{"bus_city.gltf", false}}) {
         std::string error;
         auto m = loadModel(content() / "models" / file, error);
         ASSERT_TRUE(m.has_value()) << error;
