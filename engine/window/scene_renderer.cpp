@@ -508,6 +508,7 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::gather() {
     items_.clear();
+    ++gathered_;
     engine_.world().forEachObject([&](SceneObject& o) {
         if (!o.activeInHierarchy()) return;
         for (auto& c : o.components()) {
@@ -523,10 +524,17 @@ void SceneRenderer::gather() {
                 addItem(*r, model, nullptr, r, lo, hi, matrix);
                 continue;
             }
-            for (const ModelPart& part : model->parts)
-                addItem(*r, model, &part, &partKeys_[{r, &part}], part.min, part.max, matrix);
+            for (const ModelPart& part : model->parts) {
+                unsigned& key = partKeys_[{r, &part}];
+                key = gathered_;
+                addItem(*r, model, &part, &key, part.min, part.max, matrix);
+            }
         }
     });
+    // The keys of parts whose renderer has long gone (another scene) are let go.
+    if (gathered_ % kForgetPartsAfter == 0)
+        std::erase_if(partKeys_,
+                      [&](const auto& entry) { return entry.second + kForgetPartsAfter < gathered_; });
 }
 
 void SceneRenderer::addItem(const MeshRenderer& r, const GpuModel* model, const ModelPart* part,

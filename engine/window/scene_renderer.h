@@ -190,8 +190,11 @@ private:
     Mesh meshes_[4];
     std::map<std::pair<int, int>, Mesh> planeGrids_;  // by cells across and along
     std::map<std::string, GpuModel> models_;          // by file, read on first use
-    // The occlusion test's keys for the parts of models, by renderer and part (the nodes' addresses).
-    std::map<std::pair<const MeshRenderer*, const ModelPart*>, char> partKeys_;
+    // The occlusion test's keys for the parts of models, by renderer and part (the nodes' addresses),
+    // each holding the last picture that met it.
+    std::map<std::pair<const MeshRenderer*, const ModelPart*>, unsigned> partKeys_;
+    unsigned gathered_ = 0;  // pictures
+    static constexpr unsigned kForgetPartsAfter = 600;
     Mesh sky_;
     std::vector<Item> items_;
     std::vector<const Item*> order_;
