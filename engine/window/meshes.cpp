@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine::window {
 
@@ -18,6 +19,31 @@ void quad(MeshData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::
     m.vertices.push_back({d, normal, {0, 1}});
     for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
         m.indices.push_back(base + i);
+}
+
+// The triangles of a convex polygon whose `count` corners, from `first` on, go counter-clockwise round it
+// (clockwise when `reversed`): a triangle of corners a third of the way round from each other, then each
+// arc left over halved again and again. A fan from the middle would meet there in thin slivers, and a
+// software rasteriser pays for every screen tile that an edge crosses; a large cap (the showroom's
+// turntable) is then mostly a few big triangles.
+void capTriangles(std::vector<std::uint32_t>& out, std::uint32_t first, int count, bool reversed) {
+    auto add = [&](int a, int b, int c) {
+        if (reversed) std::swap(b, c);
+        for (int k : {a, b, c})
+            out.push_back(first + static_cast<std::uint32_t>(k % count));
+    };
+    auto halve = [&](auto& self, int a, int b) -> void {
+        if (b - a < 2) return;
+        int middle = (a + b) / 2;
+        add(a, middle, b);
+        self(self, a, middle);
+        self(self, middle, b);
+    };
+    int third = count / 3, twoThirds = 2 * count / 3;
+    add(0, third, twoThirds);
+    halve(halve, 0, third);
+    halve(halve, third, twoThirds);
+    halve(halve, twoThirds, count);
 }
 
 }  // namespace
@@ -75,25 +101,17 @@ MeshData makeCylinder(int segments) {
         for (std::uint32_t k : {0u, 2u, 3u, 0u, 3u, 1u})
             m.indices.push_back(b + k);
     }
-    // Caps: fans around a centre vertex.
+    // Caps: their corners cut into fat triangles (see capTriangles).
     for (int side = 0; side < 2; ++side) {
         float y = side == 0 ? h : -h;
         glm::vec3 n{0, side == 0 ? 1.0f : -1.0f, 0};
-        auto centre = static_cast<std::uint32_t>(m.vertices.size());
-        m.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
-        for (int i = 0; i <= segments; ++i) {
+        auto first = static_cast<std::uint32_t>(m.vertices.size());
+        for (int i = 0; i < segments; ++i) {
             float a = static_cast<float>(i) / segments * kTau;
             float x = std::cos(a), z = -std::sin(a);
             m.vertices.push_back({{x * r, y, z * r}, n, {0.5f + x * 0.5f, 0.5f - z * 0.5f}});
         }
-        for (int i = 0; i < segments; ++i) {
-            auto a = centre + 1 + static_cast<std::uint32_t>(i);
-            if (side == 0) {
-                m.indices.insert(m.indices.end(), {centre, a, a + 1});
-            } else {
-                m.indices.insert(m.indices.end(), {centre, a + 1, a});
-            }
-        }
+        capTriangles(m.indices, first, segments, side == 1);
     }
     return m;
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 namespace {
@@ -76,6 +78,30 @@ TEST(Meshes, APlaneGridCoversTheUnitPlane) {
     EXPECT_EQ(engine::window::planeCells({600, 0.02f, 12}), glm::ivec2(24, 1));
     EXPECT_EQ(engine::window::planeCells({1900, 0.02f, 1200}), glm::ivec2(32, 32));
     EXPECT_EQ(engine::window::planeCells({3, 0.02f, 3}), glm::ivec2(1, 1));
+}
+
+// A cylinder's two ends are each covered once by its cap's triangles, for any number of sides: their
+// areas add up to the polygon's, each faces out of its end, and all lie on it.
+TEST(Meshes, ACylindersCapsCoverItsEndsOnce) {
+    for (int sides : {3, 5, 8, 24, 31}) {
+        MeshData m = engine::window::makeCylinder(sides);
+        float top = 0, bottom = 0;
+        int slivers = 0;
+        for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+            const auto& a = m.vertices[m.indices[i]];
+            const auto& b = m.vertices[m.indices[i + 1]];
+            const auto& c = m.vertices[m.indices[i + 2]];
+            if (std::abs(a.normal.y) < 0.5f) continue;  // the side
+            EXPECT_TRUE(a.position.y == b.position.y && b.position.y == c.position.y) << sides;
+            glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+            if (glm::length(n) < 1e-7f) ++slivers;
+            (a.normal.y > 0 ? top : bottom) += 0.5f * glm::dot(n, a.normal);
+        }
+        float polygon = 0.5f * sides * 0.25f * std::sin(6.28318530718f / sides);
+        EXPECT_NEAR(top, polygon, 1e-5f) << sides << " sides, top";
+        EXPECT_NEAR(bottom, polygon, 1e-5f) << sides << " sides, bottom";
+        EXPECT_EQ(slivers, 0) << sides;
+    }
 }
 
 TEST(Meshes, UnitShapesSpanOneOnEachAxisWithUnitNormals) {
