@@ -11,24 +11,19 @@ namespace engine {
 
 namespace {
 
-// The vehicles on active objects. The walk leaves out inactive branches whole (nothing under an inactive
-// object is active): most of a city scene is parked away inactive, and the UI is laid out every frame.
-void activeVehicles(const SceneObject& o, std::vector<VehicleController*>& out) {
+void collectVehicles(const SceneObject& o, std::vector<VehicleController*>& out) {
     if (o.destroyed() || !o.activeInHierarchy()) return;
     for (const auto& c : o.components())
         if (auto* vc = dynamic_cast<VehicleController*>(c.get()); vc && c->alive()) out.push_back(vc);
     for (const auto& child : o.children())
-        activeVehicles(*child, out);
+        collectVehicles(*child, out);
 }
 
 // The on-screen steering shows as the vehicle settings' control scheme says: the wheel for the wheel
 // scheme, the left and right buttons for the button scheme, neither for tilt.
 std::vector<const SceneObject*> steeringLeftOut(const World& world) {
     std::vector<const SceneObject*> hidden;
-    std::vector<VehicleController*> vehicles;
-    for (const SceneObject* root : world.roots())
-        activeVehicles(*root, vehicles);
-    for (VehicleController* vc : vehicles) {
+    for (VehicleController* vc : activeVehicles(world)) {
         ControlScheme scheme = vc->settings ? vc->settings->controlScheme : ControlScheme::Wheel;
         if (scheme != ControlScheme::Wheel)
             if (SteeringWheel* w = vc->steeringWheel.get()) hidden.push_back(&w->object());
@@ -56,6 +51,13 @@ std::vector<glm::vec2> samplePoints(const UiElement& e) {
 }
 
 }  // namespace
+
+std::vector<VehicleController*> activeVehicles(const World& world) {
+    std::vector<VehicleController*> out;
+    for (const SceneObject* root : world.roots())
+        collectVehicles(*root, out);
+    return out;
+}
 
 CanvasRect bannerRect(const ads::BannerView& banner, glm::vec2 canvas) {
     ads::AdSize size = banner.size();

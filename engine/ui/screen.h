@@ -16,6 +16,8 @@
 namespace engine {
 
 class Engine;
+class VehicleController;
+class World;
 namespace ads {
 class BannerView;
 }
@@ -27,6 +29,11 @@ struct CanvasRect {
 
 // Where a banner of the advertising network sits on a canvas of the given size.
 CanvasRect bannerRect(const ads::BannerView& banner, glm::vec2 canvasSize);
+
+// The vehicles on active objects, in the world's order (as World::findComponents finds them). The walk
+// leaves out inactive branches whole, as nothing under an inactive object is active: most of a city
+// scene is parked away inactive, and the UI and the player's controls look for the vehicle every frame.
+std::vector<VehicleController*> activeVehicles(const World& world);
 
 class Screen {
 public:

@@ -158,7 +158,8 @@ glm::vec2 Session::toDrawable(int x, int y) const {
 }
 
 VehicleController* Session::playerVehicle() const {
-    return engine_.world().findComponent<VehicleController>();
+    std::vector<VehicleController*> vehicles = activeVehicles(engine_.world());
+    return vehicles.empty() ? nullptr : vehicles.front();
 }
 
 ControlScheme Session::controlScheme(const VehicleController* vehicle) {
@@ -399,7 +400,7 @@ void Session::beforeFrame() {
         drive_.setGamepad(axis(SDL_CONTROLLER_AXIS_LEFTX), axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT),
                           axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT));
     }
-    // One search of the world for the player's vehicle a frame: it walks every object of the scene.
+    // One search of the world for the player's vehicle a frame.
     VehicleController* vehicle = playerVehicle();
     drive_.advance(engine_.time().delta(), vehicle ? vehicle->forwardSpeedKmh() : 0.0f);
     DriveInput in = drive_.input(controlScheme(vehicle), vehicle && vehicle->canReverse,

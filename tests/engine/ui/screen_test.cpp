@@ -6,6 +6,7 @@
 
 #include "engine/ads/ad_network.h"
 #include "engine/core/test_support.h"
+#include "engine/physics/vehicle_controller.h"
 
 namespace {
 
@@ -111,3 +112,38 @@ TEST_F(ScreenTest, aBannerCoversWhatLiesUnderItAndAFullScreenAdvertCoversEveryth
 }
 
 }  // namespace
+
+// The layout and the player's controls look for the vehicles every frame; their search leaves out
+// inactive branches whole and finds what the world's own search finds, in the same order.
+TEST_F(ScreenTest, activeVehiclesAreWhatTheWorldsSearchFindsInItsOrder) {
+    auto& world = engine().world();
+    auto vehicle = [&](const std::string& name,
+                       engine::SceneObject* parent = nullptr) -> engine::SceneObject& {
+        auto& o = world.createObject(name, parent);
+        o.addComponent<engine::VehicleController>();
+        return o;
+    };
+    auto& parked = world.createObject("Parked");
+    vehicle("Inside", &parked);
+    parked.setActive(false);
+    vehicle("Off").setActive(false);
+    auto& deep = world.createObject("Deep", &world.createObject("Group"));
+    vehicle("Bus", &deep);
+    vehicle("Coach");
+    world.destroy(vehicle("Gone"));
+    auto paths = [](const std::vector<engine::VehicleController*>& vehicles) {
+        std::vector<std::string> out;
+        for (const auto* v : vehicles)
+            out.push_back(v->object().path());
+        return out;
+    };
+    std::vector<std::string> active{"Group/Deep/Bus", "Coach"};
+    EXPECT_EQ(paths(engine::activeVehicles(world)), active);
+    EXPECT_EQ(paths(world.findComponents<engine::VehicleController>()), active);
+    EXPECT_EQ(engine::activeVehicles(world).front(), world.findComponent<engine::VehicleController>());
+    // A branch woken up brings its vehicle in where the world has it.
+    parked.setActive(true);
+    EXPECT_EQ(paths(engine::activeVehicles(world)),
+              (std::vector<std::string>{"Parked/Inside", "Group/Deep/Bus", "Coach"}));
+    EXPECT_EQ(engine::activeVehicles(world), world.findComponents<engine::VehicleController>());
+}
