@@ -61,10 +61,12 @@ waitfor scene loading within 30
 const Place kPlaces[] = {
     {"menu", "load mainmanu\nwait 2\n"},
     {"showroom", "load mainmanu\nwait 1\ncall mainmanu.maintocar\nwait 1\n"},
+    // Reached through the menu, the showroom and the level list as a player does, so that the route
+    // shows the advert banner a player sees there (loading the scene straight from the menu kept the menu's
+    // wide banner over it).
     {"route",
-     "static set mainmanu.forbus 1\nstatic set mainmanu.formode 1\nstatic set picklevellockimg.PickLevels 1\n"
-     "pref set picknew int 1\nload gameplay\nframes 2\ntap @gameplay.start_button\nwait 2.1\n"
-     "tap @gameplay.seat_belt_button\ndrive throttle 1\nwait 4\n"},
+     "route pick 1 bus 1\nframes 2\ntap @gameplay.start_button\nwait 2.1\ntap @gameplay.seat_belt_button\n"
+     "drive throttle 1\nwait 4\n"},
     {"second", "second 1 bus 1\nframes 1\ntap Canvas/HUD/EngineStart\ndrive throttle 1\nwait 4\n"},
 };
 
