@@ -304,11 +304,18 @@ glm::vec3 horizonColour(const glm::vec3& zenith) {
 bool lyingSurface(const glm::vec3& reach) {
     return reach.y <= 0.25f * std::min(reach.x, reach.z) && std::max(reach.x, reach.z) >= 25.0f;
 }
-// Which patterns a model's surfaces carry (see models.h): 1 windows, 2 a checkerboard, 3 both, 0 none.
-int patternKinds(const ModelData& data) {
+// Which patterns a model's surfaces carry (see models.h): 1 windows, 2 a checkerboard, 3 both, 0 none;
+// those of the triangles of `count` indices from `first`, when given (a part).
+int patternKinds(const ModelData& data, std::size_t first = 0, std::size_t count = 0) {
     int kinds = 0;
-    for (const ModelVertex& v : data.vertices)
+    auto add = [&](const ModelVertex& v) {
         if (v.share != glm::vec2(0.0f)) kinds |= v.share.x < 0.0f ? 2 : 1;
+    };
+    if (count == 0)
+        for (const ModelVertex& v : data.vertices)
+            add(v);
+    for (std::size_t i = first; i < first + count; ++i)
+        add(data.vertices[data.indices[i]]);
     return kinds;
 }
 
@@ -571,6 +578,8 @@ const SceneRenderer::GpuModel* SceneRenderer::gpuModel(const MeshRenderer& r) {
             gpu.longestEdge = longestEdge(*data);
             gpu.inside = data->inside;
             if (data->parts.size() > 1) gpu.parts = data->parts;
+            for (const ModelPart& part : gpu.parts)
+                gpu.partPattern.push_back(patternKinds(*data, part.first, part.count));
         } else {
             engine_.log().error("model \"" + asset.name() + "\": " + error);
         }
@@ -987,7 +996,10 @@ SceneRenderer::Variant SceneRenderer::variantOf(const Item& item, const Lights& 
     std::array<const Lamp*, kMaxLampsPerMesh> lamps{};
     Variant v;
     v.textured = !texture.flat && !item.gpuModel;  // a model's skin is its vertex colours
-    v.pattern = item.gpuModel ? item.gpuModel->pattern : 0;
+    // Each part with the patterns it has: a room's walls are plain where its floor is tiled.
+    if (item.gpuModel)
+        v.pattern = item.part ? item.gpuModel->partPattern[item.part - item.gpuModel->parts.data()]
+                              : item.gpuModel->pattern;
     v.lamps = nearLamps(item, lights, lamps);
     // Round shapes are shaded smoothly. Meshes wholly nearer than the fog's start need no fog; the fog of
     // a mesh whose vertices lie far apart (a mountain, a long wall) is worked out per pixel.

@@ -108,9 +108,10 @@ private:
         // A model of several parts (models.h) is drawn part by part, each one left out on its own when
         // it is out of view or hidden; empty for a model of one part.
         std::vector<ModelPart> parts;
-        int pattern = 0;            // windows (1) or tiles (2) or both (3) drawn per pixel (see models.h)
-        float longestEdge = 0.0f;   // of its triangles, in the model's units
-        std::optional<Box> inside;  // a closed room (see models.h)
+        int pattern = 0;               // windows (1) or tiles (2) or both (3) drawn per pixel (see models.h)
+        std::vector<int> partPattern;  // each part's, as `pattern`
+        float longestEdge = 0.0f;      // of its triangles, in the model's units
+        std::optional<Box> inside;     // a closed room (see models.h)
     };
     struct Item {
         const MeshRenderer* renderer;

@@ -708,16 +708,17 @@ def showroom():
     such eyes), so the game draws no sky there and leaves the colour behind the room uncleared. The floor,
     the walls and the ceiling each reach a little past the faces they meet, so that no pixel of a seam can
     fall between them; the parts past a corner stand outside the room, hidden behind the other face."""
-    m = Mesh()
+    # The floor and the rest are two parts, so that only the floor's pixels pay for its tiles' pattern.
+    floor, m = Mesh(), Mesh()
     tile, past = 3.0, 0.25
     # The walls' planes (back, front at z; left, right at x), each facing the room's middle; the front and
     # right ones stand as far out as the back and left ones, clear of the camera's circle round the bus.
     back, front, side, right, top = -17.75, 17.75, -21.75, 21.75, 14.0
     # The tiles are a checkerboard the game draws per pixel: one quad for the whole floor.
     x0, x1, z0, z1 = side - past, right + past, back - past, front + past
-    m.patterned_quad((x0, 0, z1), (x1, 0, z1), (x1, 0, z0), (x0, 0, z0), (0.23, 0.24, 0.27),
-                     tuple((x / tile, z / tile) for x, z in ((x0, z1), (x1, z1), (x1, z0), (x0, z0))),
-                     (-1.0, -1.0), (0.29, 0.3, 0.33))
+    floor.patterned_quad((x0, 0, z1), (x1, 0, z1), (x1, 0, z0), (x0, 0, z0), (0.23, 0.24, 0.27),
+                         tuple((x / tile, z / tile) for x, z in ((x0, z1), (x1, z1), (x1, z0), (x0, z0))),
+                         (-1.0, -1.0), (0.29, 0.3, 0.33))
     # The walls' panels keep their places along the whole run they had when it reached past the corners.
     for z, facing in ((back, 1), (front, -1)):
         wall(m, lambda u, y, o=0.0: (u, y, z + facing * o), -30.0, 15, (side - past, right + past), facing, top,
@@ -728,7 +729,7 @@ def showroom():
     # The ceiling, facing down; the camera looks at the bus and never sees it.
     m.quad((x0, top, z0), (x1, top, z0), (x1, top, z1), (x0, top, z1), (0.2, 0.22, 0.27))
     m.extras["inside"] = {"min": [side, 0.0, back], "max": [right, top, front]}
-    return m
+    return [("floor", floor), ("room", m)]
 
 
 def wall(m, at, start, panels, reach, facing, top, shades, lamps):

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -330,6 +331,23 @@ TEST_F(LooksTest, InTheClosedShowroomEveryPixelIsTheRoomsWhereverTheEyeLooks) {
             }
         EXPECT_EQ(left, 0) << look.what << ": pixels that kept the colour before the picture";
     }
+}
+
+// The showroom's floor and the rest of its room are two parts of one model, each drawn with the patterns
+// it has: only the floor's pixels pay for its tiles, the walls and the ceiling are plain.
+TEST_F(LooksTest, OnlyTheShowroomsFloorIsDrawnWithItsTilesPattern) {
+    run("load mainmanu\nframes 2\n");
+    session_->setProfiling(true);
+    picture("showroom_parts");
+    session_->setProfiling(false);
+    std::map<std::string, std::string> variants;
+    for (const auto& cost : session_->renderProfile())
+        variants[cost.what] = cost.variant;
+    ASSERT_EQ(variants.count("Showroom/Floor#floor"), 1u);
+    ASSERT_EQ(variants.count("Showroom/Floor#room"), 1u);
+    EXPECT_NE(variants["Showroom/Floor#floor"].find("pattern"), std::string::npos);
+    EXPECT_EQ(variants["Showroom/Floor#room"].find("pattern"), std::string::npos)
+        << variants["Showroom/Floor#room"];
 }
 
 // The cabin view's mirror (the MIRROR button): the picture in its rect at the top of the screen is what
