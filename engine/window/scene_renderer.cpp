@@ -189,14 +189,14 @@ void main() {
     // Glass where the pixel lies in the glass share of its cell (PATTERN 1), or on every other cell
     // (PATTERN 2, a checkerboard), or either by its share (3).
 #if PATTERN == 1
-    vec2 f = fract(vCell);
-    bool glass = f.x < vShare.x && f.y < vShare.y;
+    vec2 inCell = fract(vCell);  // not `f`: the fog worked out per pixel below has that name
+    bool glass = inCell.x < vShare.x && inCell.y < vShare.y;
 #elif PATTERN == 2
     bool glass = mod(floor(vCell.x) + floor(vCell.y), 2.0) > 0.5;
 #else
-    vec2 f = fract(vCell);
+    vec2 inCell = fract(vCell);
     bool glass = vShare.x < 0.0 ? mod(floor(vCell.x) + floor(vCell.y), 2.0) > 0.5
-                                : f.x < vShare.x && f.y < vShare.y;
+                                : inCell.x < vShare.x && inCell.y < vShare.y;
 #endif
 #endif
 #if FACE_COLOUR

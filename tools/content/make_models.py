@@ -289,6 +289,7 @@ ASPHALT_LINE = (0.92, 0.92, 0.86)
 PAVEMENT = (0.5, 0.5, 0.48)
 KERB = (0.62, 0.61, 0.58)
 GRASS = (0.3, 0.5, 0.22)
+ASPHALT = (0.24, 0.24, 0.26)  # the second scene's asphalt (its material second_avenue), between painted lines
 LAMP_POLE = (0.32, 0.33, 0.35)
 LAMP_GLOW = (1.0, 0.93, 0.7)
 ROAD_HALF = 6.0
@@ -311,12 +312,23 @@ def street_segments():
     return out
 
 
-def flat(m, axis, fixed, a, b, across0, across1, y, colour):
-    """A rectangle lying at height y: along the street from a to b, across it from across0 to across1."""
+def flat(m, axis, fixed, a, b, across0, across1, y, colour, cells=None, share=None, glass=None):
+    """A rectangle lying at height y: along the street from a to b, across it from across0 to across1.
+    With `cells` ((u, v) at (across0, a) and at (across1, b): u runs across the street, v along it) it
+    carries a pattern of `glass` in `share` of each cell (gltf_mesh.Mesh.polygon)."""
     if axis == "x":
-        m.quad((a, y, fixed + across1), (b, y, fixed + across1), (b, y, fixed + across0), (a, y, fixed + across0), colour)
+        corners = ((a, y, fixed + across1), (b, y, fixed + across1), (b, y, fixed + across0), (a, y, fixed + across0))
     else:
-        m.quad((fixed + across0, y, b), (fixed + across1, y, b), (fixed + across1, y, a), (fixed + across0, y, a), colour)
+        corners = ((fixed + across0, y, b), (fixed + across1, y, b), (fixed + across1, y, a), (fixed + across0, y, a))
+    if cells is None:
+        m.quad(*corners, colour)
+        return
+    (u0, v0), (u1, v1) = cells
+    # The corners' (across, along) ends: x runs (a, across1) (b, across1) (b, across0) (a, across0), z runs
+    # (across0, b) (across1, b) (across1, a) (across0, a).
+    ends = ((1, 0), (1, 1), (0, 1), (0, 0)) if axis == "x" else ((0, 1), (1, 1), (1, 0), (0, 0))
+    uv = [(u1 if across else u0, v1 if along else v0) for across, along in ends]
+    m.patterned_quad(*corners, colour, uv, share, glass)
 
 
 def raised(m, axis, fixed, a, b, across0, across1, height, top, side):
@@ -334,24 +346,36 @@ def free_spans(a, b, crossings, railway, road_half=ROAD_HALF):
     return spans_without(a, b, holes)
 
 
-def street_markings(m, axis, fixed, s0, s1, crossings, road_half=ROAD_HALF):
+def street_markings(m, axis, fixed, s0, s1, crossings, road_half=ROAD_HALF, asphalt=None):
     """The painted lines of a street's span from s0 to s1 between junctions: the centre line (3 m dashes
     with 6 m gaps), solid edge lines, and zebra crossings at the ends that meet a junction (`crossings`
-    are where the other streets cross it)."""
-    t = s0 + 2.0
-    while t + 3.0 < s1 - 2.0:
-        flat(m, axis, fixed, t, t + 3.0, -0.08, 0.08, 0.045, ASPHALT_LINE)
-        t += 9.0
+    are where the other streets cross it). Given the `asphalt`'s colour, the dashes of the centre line and
+    the stripes of a zebra crossing are each one quad with a pattern drawn per pixel, paint on the
+    asphalt's colour between them: a software rasteriser pays for every triangle it sets up."""
+    t, dashes = s0 + 2.0, 0
+    while t + dashes * 9.0 + 3.0 < s1 - 2.0:
+        dashes += 1
+    if asphalt and dashes:
+        flat(m, axis, fixed, t, t + (dashes - 1) * 9.0 + 3.0, -0.08, 0.08, 0.045, asphalt,
+             ((0.0, 0.0), (0.5, dashes - 6.0 / 9.0)), (1.0, 3.0 / 9.0), ASPHALT_LINE)
+    else:
+        for k in range(dashes):
+            flat(m, axis, fixed, t + k * 9.0, t + k * 9.0 + 3.0, -0.08, 0.08, 0.045, ASPHALT_LINE)
     for edge in (-road_half + 0.35, road_half - 0.35):
         flat(m, axis, fixed, s0 + 1.0, s1 - 1.0, edge - 0.07, edge + 0.07, 0.045, ASPHALT_LINE)
     stripes = int((2 * road_half - 1.1) / 1.8 + 1e-6)
     for end, direction in ((s0, 1), (s1, -1)):
         if not any(abs(end - (c - direction * (road_half + 0.5))) < 0.01 for c in crossings):
             continue
+        a, b = min(end, end + direction * 2.5), max(end, end + direction * 2.5)
+        if asphalt:
+            # Across the road the stripes are the first halves of cells 1.8 m wide.
+            flat(m, axis, fixed, a, b, -road_half + 1.0, -road_half + 1.0 + (stripes - 1) * 1.8 + 0.9, 0.046,
+                 asphalt, ((0.0, 0.0), (stripes - 0.5, 0.5)), (0.5, 1.0), ASPHALT_LINE)
+            continue
         for k in range(stripes):
             across = -road_half + 1.0 + k * 1.8
-            flat(m, axis, fixed, min(end, end + direction * 2.5), max(end, end + direction * 2.5),
-                 across, across + 0.9, 0.046, ASPHALT_LINE)
+            flat(m, axis, fixed, a, b, across, across + 0.9, 0.046, ASPHALT_LINE)
 
 
 def streets():
@@ -509,29 +533,51 @@ def city_floor():
 def second_streets():
     """The second scene's streets (second_layout's plan): the painted lines of its avenues and cross
     streets, their raised pavements with kerbs, which stop at the kerbs of the streets they meet, and the
-    street lamps' poles. One model, so the whole network is one draw call."""
-    m = Mesh()
+    street lamps' poles. One part a stretch of street between two junctions (or a junction and the
+    street's end): the game draws the parts in view, and leaves fog out of those that are all near."""
+    parts = []
     half = plan.ROAD_WIDTH / 2
+    lamps = plan.lamp_spots()
     for axis, fixed, a, b, crossings in plan.street_lines():
-        for s0, s1 in free_spans(a, b, crossings, [], half):
-            street_markings(m, axis, fixed, s0, s1, crossings, half)
-        for p0, p1 in spans_without(a, b, [(c, half) for c in crossings]):
+        stretches = free_spans(a, b, crossings, [], half)
+        # The pavements reach the kerbs of the streets they meet: a little further than the lines.
+        pavements = spans_without(a, b, [(c, half) for c in crossings])
+        for k, ((s0, s1), (p0, p1)) in enumerate(zip(stretches, pavements)):
+            m = Mesh()
+            parts.append((f"{'EW' if axis == 'x' else 'NS'}_{fixed:g}_{k}", m))
+            street_markings(m, axis, fixed, s0, s1, crossings, half, ASPHALT)
             for side in (-1, 1):
                 raised(m, axis, fixed, p0, p1, side * half, side * (half + plan.SIDEWALK_WIDTH),
                        plan.SIDEWALK_HEIGHT, PAVEMENT, KERB)
-    # The street lamps' poles and arms; their heads are the scene's (lit at night).
-    for ai, _, _, z in plan.lamp_spots():
-        street_lamp(m, "z", plan.AVENUES[ai], z, 1, half, head=False)
-    return m
+            # The street lamps' poles and arms; their heads are the scene's (lit at night).
+            for ai, _, _, z in lamps:
+                if axis == "z" and plan.AVENUES[ai] == fixed and p0 <= z < p1:
+                    street_lamp(m, "z", fixed, z, 1, half, head=False)
+    return parts
 
 
 def second_ground():
     """The second scene's grass, around its streets and not under them: a pixel drawn twice costs a
-    software rasteriser twice, even where the second is hidden."""
-    m = Mesh()
+    software rasteriser twice, even where the second is hidden. One part a tile of SECOND_TILE metres,
+    its lines in the middle of the blocks, so that the game leaves out the tiles out of view."""
+    tiles = {}
     for x0, x1, z0, z1 in plan.grass_rectangles():
-        m.quad((x0, 0, z1), (x1, 0, z1), (x1, 0, z0), (x0, 0, z0), GRASS)
-    return m
+        for xa, xb in tile_cuts(x0, x1, SECOND_TILE_AT[0]):
+            for za, zb in tile_cuts(z0, z1, SECOND_TILE_AT[1]):
+                tile = (math.floor(((xa + xb) / 2 - SECOND_TILE_AT[0]) / SECOND_TILE),
+                        math.floor(((za + zb) / 2 - SECOND_TILE_AT[1]) / SECOND_TILE))
+                tiles.setdefault(tile, Mesh()).quad((xa, 0, zb), (xb, 0, zb), (xb, 0, za), (xa, 0, za), GRASS)
+    return [(f"Tile_{i}_{j}", tiles[(i, j)]) for i, j in sorted(tiles)]
+
+
+SECOND_TILE, SECOND_TILE_AT = 200.0, (50.0, -200.0)
+
+
+def tile_cuts(a, b, at, tile=SECOND_TILE):
+    """The span from a to b cut at the lines `at` + k `tile`."""
+    lines = [at + k * tile for k in range(math.floor((a - at) / tile) + 1, math.ceil((b - at) / tile))]
+    edges = [a] + [t for t in lines if a < t < b] + [b]
+    return list(zip(edges, edges[1:]))
 
 
 def street_lamp(m, axis, fixed, along, side, road_half=ROAD_HALF, head=True):
@@ -619,24 +665,31 @@ def facade(m, side, offset, a, b, y0, y1, colour, cells=None, share=(0.0, 0.0), 
     m.patterned_quad(*corners, colour, ((u0, v0), (u1, v0), (u1, v1), (u0, v1)), share, glass)
 
 
-def roof(m, w, d, y):
+def roof(m, w, d, y, from_below=False):
+    """A flat roof inside a parapet; `from_below` for a block no camera looks down on: of the parapet only
+    its outer faces, each one quad, which is all of it that shows from the street."""
     m.box((0, y + 0.02, 0), (w - 0.2, 0.04, d - 0.2), ROOF, faces="Y")
+    if from_below:
+        for side, (length, offset) in enumerate(((w, d / 2), (d, w / 2), (w, d / 2), (d, w / 2))):
+            facade(m, side, offset, -length / 2, length / 2, y, y + 0.9, PARAPET)
+        return
     for dx, dz, sw, sd in ((0, -d / 2 + 0.15, w, 0.3), (0, d / 2 - 0.15, w, 0.3), (-w / 2 + 0.15, 0, 0.3, d),
                            (w / 2 - 0.15, 0, 0.3, d)):
         m.box((dx, y + 0.45, dz), (sw, 0.9, sd), PARAPET, faces="xXzZY")
 
 
-def building(w, d, h, wall, glass, style):
+def building(w, d, h, wall, glass, style, from_below=False):
+    """An office block w by d and h high; `from_below` when no camera looks down on its roofs (see roof)."""
     m = Mesh()
     if style == "stepped":
         lower = h * 0.55
         building_faces(m, w, d, 0, lower, wall, glass, "grid")
-        roof(m, w, d, lower)
+        roof(m, w, d, lower, from_below)
         building_faces(m, w * 0.6, d * 0.7, lower, h, wall, glass, "grid")
-        roof(m, w * 0.6, d * 0.7, h)
+        roof(m, w * 0.6, d * 0.7, h, from_below)
     else:
         building_faces(m, w, d, 0, h, wall, glass, style)
-        roof(m, w, d, h)
+        roof(m, w, d, h, from_below)
         # A plant room on the roof.
         m.box((w * 0.15, h + 1.2, 0), (w * 0.3, 2.4, d * 0.35), PARAPET, faces="xXzZY")
     return m
@@ -771,7 +824,8 @@ MODEL_BUILDERS = {
     **{name: (lambda b=b: building(*b[1:])) for name, *rest in BUILDINGS for b in [(name, *rest)]},
     "second_streets": second_streets,
     "second_ground": second_ground,
-    **{office[0]: (lambda o=office: building(*o[1:])) for office in plan.OFFICES},
+    # The second scene's cameras all stand lower than its lowest block.
+    **{office[0]: (lambda o=office: building(*o[1:], from_below=True)) for office in plan.OFFICES},
 }
 
 

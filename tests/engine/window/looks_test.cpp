@@ -233,6 +233,49 @@ TEST_F(LooksTest, LaneMarkingsAndWindowsShowAheadOfTheBusUnderASkyGradient) {
     }
 }
 
+// The second scene by night (level index 0): the bus's headlights light the asphalt ahead, beyond the
+// glow patch drawn on the road in front of the bus, brighter than the asphalt further on, which only the
+// night's ambient light reaches; and the street lamps' heads glow over the dark road. Rays are cast over
+// the middle of the picture, where the road ahead and the lamps over it are.
+TEST_F(LooksTest, AtNightTheHeadlightsLightTheRoadAheadAndTheLampsGlow) {
+    run("second 0 bus 1\nframes 3\n");
+    Pixels p = picture("looks_second_night");
+    View v = view();
+    engine::SceneObject* bus = world().find("Bus");
+    ASSERT_NE(bus, nullptr);
+    glm::vec3 centre = bus->transform().position(), ahead = bus->transform().forward();
+    float lit = 0, dark = 0, glow = 0;
+    int litCount = 0, darkCount = 0, glowCount = 0;
+    for (float y = p.height * 0.25f; y < p.height * 0.55f; y += 3)
+        for (float x = p.width * 0.3f; x < p.width * 0.7f; x += 3) {
+            glm::vec2 px(x, y);
+            if (covered(px)) continue;
+            auto hit = castRay(world(), v, px);
+            const engine::Material* m = hit ? hit->mesh->material.get() : nullptr;
+            if (!m) continue;
+            float light = luminance(colourAt(p, px));
+            if (m->name() == "second_lamp") {
+                glow += light;
+                ++glowCount;
+            }
+            if (m->name() != "second_avenue") continue;
+            float along = glm::dot(hit->world - centre, ahead);
+            if (along > 22.0f && along < 40.0f) {
+                lit += light;
+                ++litCount;
+            } else if (along > 70.0f && along < 200.0f) {
+                dark += light;
+                ++darkCount;
+            }
+        }
+    ASSERT_GE(litCount, 20) << "the camera sees the road ahead in the headlights";
+    ASSERT_GE(darkCount, 20) << "and further on";
+    EXPECT_GT(lit / litCount, dark / darkCount + 0.03f)
+        << "the headlights light the asphalt: " << lit / litCount << " against " << dark / darkCount;
+    ASSERT_GE(glowCount, 3) << "the camera sees a street lamp's head";
+    EXPECT_GT(glow / glowCount, 0.7f) << "the lamps' heads glow";
+}
+
 // The menu's camera turns round the bus in the showroom: in every picture of a whole turn the room fills
 // the view (no ray from the camera leaves it for the sky), and where a ray meets a wall the picture shows
 // the wall's dark panels, not the pale sky; also when the menu comes back after a level and the advert
