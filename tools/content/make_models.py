@@ -484,6 +484,19 @@ ROUTE_GRASS = (("Grass", "route_grass_east", (160, 950, -600, 600)),
 GRASS = (0.3, 0.5, 0.22)
 
 
+def ground_cells(mesh, rectangle, origin, colour):
+    """A flat rectangle (x0, x1, z0, z1) laid as cells of at most FLOOR_CELL a side, so that its fog is
+    worked out at corners near enough to each other; positions are taken from origin (x, z)."""
+    x0, x1, z0, z1 = rectangle
+    nx, nz = math.ceil((x1 - x0) / FLOOR_CELL), math.ceil((z1 - z0) / FLOOR_CELL)
+    xs = [x0 + (x1 - x0) * i / nx - origin[0] for i in range(nx + 1)]
+    zs = [z0 + (z1 - z0) * j / nz - origin[1] for j in range(nz + 1)]
+    for i in range(nx):
+        for j in range(nz):
+            mesh.quad((xs[i], 0, zs[j + 1]), (xs[i + 1], 0, zs[j + 1]), (xs[i + 1], 0, zs[j]), (xs[i], 0, zs[j]),
+                      colour)
+
+
 def grass(rectangle):
     """A stretch of grass in cells of at most FLOOR_CELL (its fog is worked out at their corners), one
     part a tile of the street grid's FLOOR_TILE, so that the tiles out of view are left out; the model's
@@ -494,13 +507,7 @@ def grass(rectangle):
     parts = []
     for tx0, tx1, tz0, tz1 in tiled([(x0, x1, z0, z1)]):
         m = Mesh()
-        nx, nz = math.ceil((tx1 - tx0) / FLOOR_CELL), math.ceil((tz1 - tz0) / FLOOR_CELL)
-        xs = [tx0 + (tx1 - tx0) * i / nx - cx for i in range(nx + 1)]
-        zs = [tz0 + (tz1 - tz0) * j / nz - cz for j in range(nz + 1)]
-        for i in range(nx):
-            for j in range(nz):
-                m.quad((xs[i], 0, zs[j + 1]), (xs[i + 1], 0, zs[j + 1]), (xs[i + 1], 0, zs[j]), (xs[i], 0, zs[j]),
-                       GRASS)
+        ground_cells(m, (tx0, tx1, tz0, tz1), (cx, cz), GRASS)
         parts.append((f"Tile_{round(tx0)}_{round(tz0)}", m))
     return parts
 
@@ -520,13 +527,7 @@ def city_floor():
         m = tiles.setdefault(tile, Mesh())
         x0, z0 = max(bx0, x0 - FLOOR_TUCK), max(bz0, z0 - FLOOR_TUCK)
         x1, z1 = min(bx1, x1 + FLOOR_TUCK), min(bz1, z1 + FLOOR_TUCK)
-        nx, nz = math.ceil((x1 - x0) / FLOOR_CELL), math.ceil((z1 - z0) / FLOOR_CELL)
-        xs = [x0 + (x1 - x0) * i / nx - cx for i in range(nx + 1)]
-        zs = [z0 + (z1 - z0) * j / nz - cz for j in range(nz + 1)]
-        for i in range(nx):
-            for j in range(nz):
-                m.quad((xs[i], 0, zs[j + 1]), (xs[i + 1], 0, zs[j + 1]), (xs[i + 1], 0, zs[j]), (xs[i], 0, zs[j]),
-                       PLAZA)
+        ground_cells(m, (x0, x1, z0, z1), (cx, cz), PLAZA)
     return [(f"Tile_{i}_{j}", tiles[(i, j)]) for i, j in sorted(tiles)]
 
 

@@ -261,13 +261,7 @@ TEST_F(RenderTest, AMeshWhollyUnderABannerIsLeftOutAndShowsInTheFirstPictureAfte
     glm::vec4 seen = pixel(session().capture(), high);
     int occluded = session().renderStats().occluded;
 
-    auto& network = *engine().service<engine::ads::AdNetwork>();
-    network.settings().latency = 0.1;
-    auto banner = network.createBanner("banner-unit", engine::ads::AdSize::anchoredAdaptiveFullWidth(1280),
-                                       engine::ads::AdPosition::Top);
-    banner->loadAd({});
-    for (int i = 0; i < 30 && !banner->visible(); ++i)
-        frame();
+    auto banner = showTopBanner();
     ASSERT_TRUE(banner->visible());
     pictures(static_cast<int>(engine::window::Occlusion::kAskEvery) + 2);  // asked about by then
     EXPECT_GT(session().renderStats().occluded, occluded) << "the box under the banner is left out";

@@ -113,13 +113,7 @@ TEST_F(WindowTest, TheLayoutIsLeftOutUnderABannerAndShowsRightBelowIt) {
     frame();
     session().finishDrawing();
     engine::window::Pixels before = session().capture();
-    auto& network = *engine().service<engine::ads::AdNetwork>();
-    network.settings().latency = 0.1;
-    auto banner = network.createBanner("banner-unit", engine::ads::AdSize::anchoredAdaptiveFullWidth(1280),
-                                       engine::ads::AdPosition::Top);
-    banner->loadAd({});
-    for (int i = 0; i < 30 && !banner->visible(); ++i)
-        frame();
+    auto banner = showTopBanner();
     ASSERT_TRUE(banner->visible());
     frame();
     session().finishDrawing();

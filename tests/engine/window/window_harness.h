@@ -17,6 +17,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/ads/ad_network.h"
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
@@ -175,6 +176,18 @@ protected:
         glm::vec2 p = pixelOf(path);
         session_->pointerDown(p);
         session_->pointerUp(p);
+    }
+    // A full-width test banner at the top, frames run until it shows.
+    std::shared_ptr<engine::ads::BannerView> showTopBanner() {
+        auto& network = *engine_->service<engine::ads::AdNetwork>();
+        network.settings().latency = 0.1;
+        auto banner =
+            network.createBanner("banner-unit", engine::ads::AdSize::anchoredAdaptiveFullWidth(1280),
+                                 engine::ads::AdPosition::Top);
+        banner->loadAd({});
+        for (int i = 0; i < 30 && !banner->visible(); ++i)
+            frame();
+        return banner;
     }
     WindowProbe& probe() { return *engine_->world().find("Probe")->getComponent<WindowProbe>(); }
     bool logHas(const std::string& text) const {
