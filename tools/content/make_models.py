@@ -463,15 +463,23 @@ def floor_rectangles(bounds, holes):
     return done
 
 
-def tiled(rectangles):
-    """The rectangles cut at the lines between the tiles of FLOOR_TILE metres."""
-    def cuts(a, b, at):
-        first = math.floor((a - at) / FLOOR_TILE) + 1
-        lines = [at + k * FLOOR_TILE for k in range(first, math.ceil((b - at) / FLOOR_TILE))]
-        edges = [a] + [t for t in lines if a < t < b] + [b]
-        return list(zip(edges, edges[1:]))
+def tile_cuts(a, b, at, tile):
+    """The span from a to b cut at the lines `at` + k `tile`."""
+    lines = [at + k * tile for k in range(math.floor((a - at) / tile) + 1, math.ceil((b - at) / tile))]
+    edges = [a] + [t for t in lines if a < t < b] + [b]
+    return list(zip(edges, edges[1:]))
+
+
+def tiled(rectangles, at=FLOOR_TILE_AT, tile=FLOOR_TILE):
+    """The rectangles cut at the lines between the tiles of `tile` metres whose corner is at `at`."""
     return [(xa, xb, za, zb) for x0, x1, z0, z1 in rectangles
-            for xa, xb in cuts(x0, x1, FLOOR_TILE_AT[0]) for za, zb in cuts(z0, z1, FLOOR_TILE_AT[1])]
+            for xa, xb in tile_cuts(x0, x1, at[0], tile) for za, zb in tile_cuts(z0, z1, at[1], tile)]
+
+
+def tile_of(rectangle, at=FLOOR_TILE_AT, tile=FLOOR_TILE):
+    """Which tile (across, along) a rectangle of `tiled` lies in."""
+    x0, x1, z0, z1 = rectangle
+    return math.floor(((x0 + x1) / 2 - at[0]) / tile), math.floor(((z0 + z1) / 2 - at[1]) / tile)
 
 
 # The grass around the city's floor: (object, model, rectangle x0, x1, z0, z1 in the coordinates of the
@@ -522,9 +530,7 @@ def city_floor():
     bx0, bx1, bz0, bz1 = CITY_FLOOR
     cx, cz = (bx0 + bx1) / 2, (bz0 + bz1) / 2
     for x0, x1, z0, z1 in tiled(floor_rectangles(CITY_FLOOR, covered_floor())):
-        tile = (math.floor(((x0 + x1) / 2 - FLOOR_TILE_AT[0]) / FLOOR_TILE),
-                math.floor(((z0 + z1) / 2 - FLOOR_TILE_AT[1]) / FLOOR_TILE))
-        m = tiles.setdefault(tile, Mesh())
+        m = tiles.setdefault(tile_of((x0, x1, z0, z1)), Mesh())
         x0, z0 = max(bx0, x0 - FLOOR_TUCK), max(bz0, z0 - FLOOR_TUCK)
         x1, z1 = min(bx1, x1 + FLOOR_TUCK), min(bz1, z1 + FLOOR_TUCK)
         ground_cells(m, (x0, x1, z0, z1), (cx, cz), PLAZA)
@@ -562,23 +568,13 @@ def second_ground():
     software rasteriser twice, even where the second is hidden. One part a tile of SECOND_TILE metres,
     its lines in the middle of the blocks, so that the game leaves out the tiles out of view."""
     tiles = {}
-    for x0, x1, z0, z1 in plan.grass_rectangles():
-        for xa, xb in tile_cuts(x0, x1, SECOND_TILE_AT[0]):
-            for za, zb in tile_cuts(z0, z1, SECOND_TILE_AT[1]):
-                tile = (math.floor(((xa + xb) / 2 - SECOND_TILE_AT[0]) / SECOND_TILE),
-                        math.floor(((za + zb) / 2 - SECOND_TILE_AT[1]) / SECOND_TILE))
-                tiles.setdefault(tile, Mesh()).quad((xa, 0, zb), (xb, 0, zb), (xb, 0, za), (xa, 0, za), GRASS)
+    for xa, xb, za, zb in tiled(plan.grass_rectangles(), SECOND_TILE_AT, SECOND_TILE):
+        tile = tile_of((xa, xb, za, zb), SECOND_TILE_AT, SECOND_TILE)
+        tiles.setdefault(tile, Mesh()).quad((xa, 0, zb), (xb, 0, zb), (xb, 0, za), (xa, 0, za), GRASS)
     return [(f"Tile_{i}_{j}", tiles[(i, j)]) for i, j in sorted(tiles)]
 
 
 SECOND_TILE, SECOND_TILE_AT = 200.0, (50.0, -200.0)
-
-
-def tile_cuts(a, b, at, tile=SECOND_TILE):
-    """The span from a to b cut at the lines `at` + k `tile`."""
-    lines = [at + k * tile for k in range(math.floor((a - at) / tile) + 1, math.ceil((b - at) / tile))]
-    edges = [a] + [t for t in lines if a < t < b] + [b]
-    return list(zip(edges, edges[1:]))
 
 
 def street_lamp(m, axis, fixed, along, side, road_half=ROAD_HALF, head=True):

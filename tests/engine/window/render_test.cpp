@@ -40,6 +40,14 @@ protected:
     glm::vec4 pixel(const Pixels& p, glm::vec3 world) { return colourAt(p, at(world)); }
     engine::SceneObject& object(const std::string& path) { return *engine().world().find(path); }
     engine::Camera& mainCamera() { return *object("MainCamera").getComponent<engine::Camera>(); }
+    // `n` frames whose pictures are finished: a busy machine's rasteriser may still be drawing the last
+    // picture when the next one starts, and then what it hid is drawn (it is not waited for).
+    void pictures(int n) {
+        for (int i = 0; i < n; ++i) {
+            frame();
+            session().finishDrawing();
+        }
+    }
     // The average colour of a window rect.
     glm::vec4 average(const Pixels& p, glm::vec2 a, glm::vec2 b) {
         glm::vec4 sum(0);
@@ -163,14 +171,6 @@ TEST_F(RenderTest, AMirrorCameraDrawsInItsOwnRectOnTop) {
 }
 
 TEST_F(RenderTest, AMeshHiddenBehindAnotherIsLeftOutUntilItIsUncoveredOrTheViewCuts) {
-    // Frames whose pictures are finished: a busy machine's rasteriser may still be drawing the last
-    // picture when the next one starts, and then what it hid is drawn (it is not waited for).
-    auto pictures = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            frame();
-            session().finishDrawing();
-        }
-    };
     object("Bus").setActive(false);  // its wheels and lamps hide in and peek out of its body
     pictures(2);
     ASSERT_EQ(session().renderStats().occluded, 0);
@@ -205,12 +205,6 @@ TEST_F(RenderTest, AMeshHiddenBehindAnotherIsLeftOutUntilItIsUncoveredOrTheViewC
 // junctions) is drawn part by part: the stretch ahead of the camera is drawn, those out of view are left
 // out, and so are their triangles.
 TEST_F(RenderTest, AModelOfManyPartsDrawsOnlyThePartsInView) {
-    auto pictures = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            frame();
-            session().finishDrawing();
-        }
-    };
     object("Bus").setActive(false);
     pictures(2);
     engine::window::RenderStats before = session().renderStats();
@@ -240,12 +234,6 @@ TEST_F(RenderTest, AModelOfManyPartsDrawsOnlyThePartsInView) {
 }
 
 TEST_F(RenderTest, AMeshWhollyUnderABannerIsLeftOutAndShowsInTheFirstPictureAfterTheBannerGoes) {
-    auto pictures = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            frame();
-            session().finishDrawing();
-        }
-    };
     object("Bus").setActive(false);
     // A box high up ahead, in the rows a banner across the top covers.
     glm::vec3 high(0, 9, -10);
@@ -274,12 +262,6 @@ TEST_F(RenderTest, AMeshWhollyUnderABannerIsLeftOutAndShowsInTheFirstPictureAfte
 // is the same to the pixel; as soon as the sky shows again it is back in the very first picture, and
 // drawn first again a few pictures later.
 TEST_F(RenderTest, TheSkyHiddenBehindAWallIsDrawnBehindWithTheSamePicture) {
-    auto pictures = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            frame();
-            session().finishDrawing();
-        }
-    };
     constexpr int kLook = 20;  // pictures in which the sky is looked at
     glm::vec2 skyPixel(640, 150);
     pictures(kLook);
@@ -315,12 +297,6 @@ TEST_F(RenderTest, TheSkyHiddenBehindAWallIsDrawnBehindWithTheSamePicture) {
 TEST_F(RenderTest, AmongManyMeshesOneThatGoesBehindAnotherIsLeftOutAFewPicturesLater) {
     // Above a number of meshes drawn, each is asked about every few pictures only (the queries cost the
     // software rasteriser in every tile): a mesh that goes behind another is still left out soon after.
-    auto pictures = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            frame();
-            session().finishDrawing();
-        }
-    };
     object("Bus").setActive(false);
     glm::vec3 ball = object("Buildings/Ball").transform().position();
     for (int i = 0; i < 24; ++i) {
